@@ -1,0 +1,138 @@
+// The seam between the hosted Windows layer and the machine: native windows, presenting
+// pixels, input, the clock and waiting, audio, the screen, text rendering and modal message
+// boxes. No Windows semantics live here; those are in the module folders beside this file.
+//
+// Two backends implement it: sdl2/ (real windows, what users run) and headless/ (no display,
+// an observable record and a simulated clock, what tests run). A program installs one with
+// host::Install before it calls any Windows function; tests get a fresh headless host per test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+// How the screen stores pixels.
+enum class DisplayProfile {
+    TrueColor,        // 32-bit screen, no hardware palette (the default)
+    Palette,          // 256-colour palette device with 20 static colours
+    PaletteNoStatic,  // the same device, with the static colours released (SYSPAL_NOSTATIC)
+};
+
+struct ScreenInfo {
+    int width = 1024;
+    int height = 768;
+    DisplayProfile profile = DisplayProfile::TrueColor;
+};
+
+// A native top-level window. 0 is never a valid id.
+using NativeId = uint32_t;
+
+enum WindowFlags : uint32_t {
+    kWindowBorderless = 1u << 0,
+    kWindowFullscreen = 1u << 1,  // cover the whole screen
+    kWindowTopmost = 1u << 2,
+    kWindowHidden = 1u << 3,
+    kWindowResizable = 1u << 4,
+    kWindowForeign = 1u << 5,  // wrap an existing native window (foreignHandle); no input
+};
+
+struct WindowDesc {
+    std::string title;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    uint32_t flags = 0;
+    uint64_t foreignHandle = 0;  // with kWindowForeign: the native handle (an X window id)
+    const uint32_t* iconPixels = nullptr;  // optional 0xAARRGGBB icon, iconSize x iconSize
+    int iconSize = 0;
+};
+
+enum class EventType {
+    None,
+    Quit,          // the session asks the program to end
+    Close,         // the window manager asks a window to close
+    Resized,       // the window's client size changed to (x, y)
+    Exposed,       // the window's contents must be presented again
+    KeyDown,       // key = Windows virtual-key code
+    KeyUp,
+    Text,          // text = UTF-8 characters typed
+    MouseMove,     // (x, y) in window client pixels
+    MouseDown,     // button 1 left, 2 middle, 3 right
+    MouseUp,
+    FocusGained,
+    FocusLost,
+};
+
+struct Event {
+    EventType type = EventType::None;
+    NativeId window = 0;
+    int x = 0;
+    int y = 0;
+    int key = 0;
+    int button = 0;
+    bool repeat = false;
+    char text[32] = {};
+};
+
+// An audio stream the host pulls from its own thread: fill exactly `bytes` bytes.
+using AudioPull = void (*)(void* user, uint8_t* out, int bytes);
+
+struct AudioFormat {
+    int samplesPerSec = 22050;
+    int channels = 1;
+    int bitsPerSample = 8;
+};
+
+enum class MessageIcon { None, Stop, Question, Exclamation, Information };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual ScreenInfo Screen() = 0;
+
+    virtual NativeId CreateNativeWindow(const WindowDesc& desc) = 0;
+    virtual void DestroyNativeWindow(NativeId id) = 0;
+    virtual void SetNativeWindowGeometry(NativeId id, int x, int y, int width, int height) = 0;
+    // Current client size of a native window (a foreign window follows its parent).
+    virtual bool NativeWindowSize(NativeId id, int* width, int* height) = 0;
+
+    // Shows the rectangle (x, y, w, h) of a window whose whole client area is `pixels`
+    // (0x00RRGGBB, `pitch` pixels per row, top row first).
+    virtual void Present(NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
+                         int h) = 0;
+
+    // Takes the next input event without blocking.
+    virtual bool PollEvent(Event* event) = 0;
+    // Waits up to `ms` milliseconds for input; returns at once when input is waiting.
+    virtual void WaitEvent(uint32_t ms) = 0;
+
+    // Monotonic milliseconds for the real clock. The headless backend asks for the
+    // simulated clock instead (see SimulatedClock).
+    virtual uint64_t MonotonicMs() = 0;
+    virtual bool SimulatedClock() = 0;
+
+    // Audio: opens one output stream; the host calls pull from its own thread.
+    virtual bool AudioOpen(const AudioFormat& format, AudioPull pull, void* user) = 0;
+    virtual void AudioPause(bool paused) = 0;
+    virtual void AudioClose() = 0;
+
+    // Modal message box with an OK button; returns when the user closed it.
+    virtual void ShowMessageBox(NativeId owner, const std::string& title,
+                                const std::string& text, MessageIcon icon) = 0;
+
+    // Text for controls: renders UTF-8 text at `pointSize` into a coverage mask (one byte per
+    // pixel, 0..255), returning its size. Measure only when mask is null.
+    virtual bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask,
+                            int maskPitch, int* width, int* height) = 0;
+};
+
+// The installed backend; never null after Install.
+Backend& Current();
+bool Installed();
+// Installs a backend (the host keeps ownership with the caller).
+void Install(Backend* backend);
+
+}  // namespace host

@@ -1,0 +1,48 @@
+// The installable-compressor subset of Video for Windows that the AVI codec calls.
+// Implemented by platform/hosted/msvfw32/.
+#pragma once
+
+#include "mmsystem.h"
+
+DECLARE_HANDLE(HIC);
+
+#define ICTYPE_VIDEO mmioFOURCC('v', 'i', 'd', 'c')
+#define ICMODE_COMPRESS 1
+#define ICMODE_DECOMPRESS 2
+#define ICMODE_FASTDECOMPRESS 3
+#define ICMODE_QUERY 4
+
+#define ICERR_OK 0L
+#define ICERR_DONTDRAW 1L
+#define ICERR_NEWPALETTE 2L
+#define ICERR_UNSUPPORTED (-1L)
+#define ICERR_BADFORMAT (-2L)
+#define ICERR_MEMORY (-3L)
+#define ICERR_INTERNAL (-4L)
+#define ICERR_BADFLAGS (-5L)
+#define ICERR_BADPARAM (-6L)
+#define ICERR_BADSIZE (-7L)
+#define ICERR_BADHANDLE (-8L)
+#define ICERR_ERROR (-100L)
+
+#define ICM_USER (DRV_USER + 0x0000)
+#define DRV_USER 0x4000
+#define ICM_DECOMPRESS_GET_FORMAT (ICM_USER + 10)
+#define ICM_DECOMPRESS_QUERY (ICM_USER + 11)
+#define ICM_DECOMPRESS_BEGIN (ICM_USER + 12)
+#define ICM_DECOMPRESS (ICM_USER + 13)
+#define ICM_DECOMPRESS_END (ICM_USER + 14)
+#define ICM_DECOMPRESS_SET_PALETTE (ICM_USER + 29)
+#define ICM_DECOMPRESS_GET_PALETTE (ICM_USER + 30)
+
+#define ICDECOMPRESS_HURRYUP 0x80000000L
+#define ICDECOMPRESS_UPDATE 0x40000000L
+#define ICDECOMPRESS_PREROLL 0x20000000L
+#define ICDECOMPRESS_NULLFRAME 0x10000000L
+#define ICDECOMPRESS_NOTKEYFRAME 0x08000000L
+
+HIC WINAPI ICOpen(DWORD fccType, DWORD fccHandler, UINT mode);
+LRESULT WINAPI ICClose(HIC ic);
+LRESULT WINAPI ICSendMessage(HIC ic, UINT msg, DWORD_PTR p1, DWORD_PTR p2);
+DWORD WINAPI ICDecompress(HIC ic, DWORD flags, LPBITMAPINFOHEADER inFormat, LPVOID inData,
+                          LPBITMAPINFOHEADER outFormat, LPVOID outData);
