@@ -11,7 +11,7 @@ function(velmora_add_test name)
     target_compile_definitions(${name} PRIVATE
                                VELMORA_CORPUS_DIR="${VELMORA_CORPUS_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-                         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=dummy\\;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
@@ -21,3 +21,4 @@ function(velmora_add_benchmark name)
     target_link_libraries(${name} PRIVATE ${B_LIBS} velmora_testing velmora_engine
                           velmora_platform velmora_host_headless benchmark::benchmark)
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)

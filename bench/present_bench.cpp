@@ -1,0 +1,123 @@
+// Presenting the stage: BitBlt of an 8-bit 1920 x 1080 DIB section to a true-colour window,
+// through the stage's palette (RGB plane, index plane and palette links written) and through
+// the default palette, with and without the headless backend's own copy of what is presented.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+
+#include "headless/headless.h"
+#include "windows.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// The headless backend without its record of presented pixels: what remains is GDI's work.
+class NoCopyBackend : public headless::HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    void Present(host::NativeId, const uint32_t*, int, int, int, int, int) override {}
+};
+
+struct Stage {
+    HWND window = nullptr;
+    HDC memory = nullptr;
+    HBITMAP section = nullptr;
+    HPALETTE palette = nullptr;
+    HDC windowDC = nullptr;
+
+    Stage(bool withPalette) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "bench";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, "bench", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                                 nullptr, nullptr, nullptr, nullptr);
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colors[256];
+        } info{};
+        info.header.biSize = sizeof(BITMAPINFOHEADER);
+        info.header.biWidth = kWidth;
+        info.header.biHeight = kHeight;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = 8;
+        struct {
+            WORD version = 0x300;
+            WORD count = 256;
+            PALETTEENTRY entries[256];
+        } logical;
+        for (int i = 0; i < 256; ++i) {
+            info.colors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i),
+                                     static_cast<BYTE>(i * 7), 0};
+            logical.entries[i] = PALETTEENTRY{static_cast<BYTE>(i * 7), static_cast<BYTE>(255 - i),
+                                              static_cast<BYTE>(i), PC_RESERVED};
+        }
+        memory = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        section = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
+        SelectObject(memory, section);
+        std::mt19937 random(7);
+        auto* p = static_cast<uint8_t*>(bits);
+        for (size_t i = 0; i < size_t{kWidth} * kHeight; ++i) {
+            p[i] = static_cast<uint8_t>(random());
+        }
+        windowDC = GetDC(window);
+        if (withPalette) {
+            palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+            SelectPalette(windowDC, palette, FALSE);
+            RealizePalette(windowDC);
+        }
+    }
+    ~Stage() {
+        ReleaseDC(window, windowDC);
+        DeleteDC(memory);
+        DeleteObject(section);
+        if (palette) {
+            DeleteObject(palette);
+        }
+        DestroyWindow(window);
+    }
+};
+
+void Run(benchmark::State& state, bool withPalette, bool hostCopies, int w, int h) {
+    host::ScreenInfo screen;
+    screen.width = kWidth;
+    screen.height = kHeight;
+    headless::Install(screen);
+    NoCopyBackend noCopy(screen);
+    if (!hostCopies) {
+        host::Install(&noCopy);
+    }
+    {
+        Stage stage(withPalette);
+        for (auto _ : state) {
+            BitBlt(stage.windowDC, 0, 0, w, h, stage.memory, 0, 0, SRCCOPY);
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * int64_t{w} * h);
+        state.counters["Mpixels/s"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+    }
+    headless::Install(screen);  // the no-copy backend goes out of scope
+}
+
+void BM_PresentStage(benchmark::State& state) { Run(state, true, false, kWidth, kHeight); }
+void BM_PresentStageDefaultPalette(benchmark::State& state) {
+    Run(state, false, false, kWidth, kHeight);
+}
+void BM_PresentStageWithHostCopy(benchmark::State& state) {
+    Run(state, true, true, kWidth, kHeight);
+}
+void BM_PresentSpriteRect(benchmark::State& state) { Run(state, true, false, 130, 130); }
+
+}  // namespace
+
+BENCHMARK(BM_PresentStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentStageDefaultPalette)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentStageWithHostCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSpriteRect)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

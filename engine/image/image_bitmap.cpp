@@ -1,0 +1,66 @@
+// mImageBitmap: construction, destruction and the base bodies of the codec slots 6 to 11.
+#include "engine/image/image_bitmap.h"
+
+mImageBitmap::mImageBitmap() : imageInfo(&ownImageInfo), frameInfo(&ownFrameInfo) {
+    ownFrameInfo.current = -1;
+}
+
+mImageBitmap::~mImageBitmap() {
+    FreeConversionTable();
+    mImageBitmap::SetTarget(nullptr);
+    if (state->isOpen) {
+        Close();  // the codec owns its file; closing it here is no fault
+    }
+}
+
+mBitmap* mImageBitmap::CreateFrameBitmap(LONG ownDepth) {
+    if (imageInfo->format == 0 && ReadHeader() == 0) {
+        return nullptr;
+    }
+    const LONG depth = ownDepth ? frameInfo->bitsPerPixel : 8;
+    auto* bitmap = new mBitmap();
+    if (!bitmap->Allocate(frameInfo->width, frameInfo->height, depth)) {
+        delete bitmap;
+        return nullptr;
+    }
+    if (frameInfo->colors) {
+        bitmap->SetColors(frameInfo->colors, 0, 256);
+    }
+    if (frameInfo->transparent) {
+        // Key-coloured pixels are not copied: start from the key so that they keep it.
+        const RECT all{0, 0, bitmap->info->width, bitmap->info->height};
+        bitmap->FillRects(frameInfo->keyColor, &all, 1);
+    }
+    mBitmap* remembered = target;
+    SetTarget(bitmap);
+    ReadFrame(0, 0, nullptr);
+    bitmap->SetKeyColor(bitmap->info->topRow[0]);
+    SetTarget(remembered);
+    return bitmap;
+}
+
+LONG mImageBitmap::SetTarget(mBitmap* bitmap) {
+    if (target) {
+        target->refCount -= 1;  // never destroyed here: the target belongs to someone else
+    }
+    if (bitmap) {
+        bitmap->refCount += 1;
+        targetInfo = bitmap->info;
+        target = bitmap;
+    } else {
+        targetInfo = nullptr;
+        target = nullptr;
+    }
+    return 1;
+}
+
+void mImageBitmap::SetAutoAdvance(LONG flag) { frameInfo->autoAdvance = flag; }
+
+void mImageBitmap::SetTransparent(LONG flag) { frameInfo->transparent = flag; }
+
+void mImageBitmap::SetKeyColor(DWORD index) {
+    frameInfo->transparent = 1;
+    frameInfo->keyColor = index;
+}
+
+void mImageBitmap::SetRemap(LONG flag) { frameInfo->remap = flag; }

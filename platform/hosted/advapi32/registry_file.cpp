@@ -1,0 +1,206 @@
+// Locating, reading and atomically replacing the hive's file.
+#include "registry_file.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace advapi32 {
+namespace {
+
+constexpr off_t kMaxFileBytes = 16 << 20;  // larger files are not taken for a settings hive
+constexpr const char* kPathVariable = "VELMORA_REGISTRY_FILE";
+constexpr const char* kRelativePath = "velmora/registry.reg";
+
+#ifndef ERROR_REGISTRY_CORRUPT
+constexpr LONG kErrorRegistryCorrupt = 1015;
+#else
+constexpr LONG kErrorRegistryCorrupt = ERROR_REGISTRY_CORRUPT;
+#endif
+
+std::string Folder(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates the folder and its missing parents (private to the user, like ~/.config itself).
+bool MakeFolders(const std::string& folder) {
+    struct stat info;
+    if (stat(folder.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    if (folder != "/" && folder != "." && !MakeFolders(Folder(folder)))
+        return false;
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The file a change must replace: the target of a symbolic link rather than the link.
+std::string ResolveLink(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr)
+        return path;
+    return resolved;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Holds an exclusive lock on "<path>.lock" for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) {
+        fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return;
+        while (flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            close(fd_);  // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
+std::string RegistryFile::DefaultPath() {
+    const char* explicitPath = std::getenv(kPathVariable);
+    if (explicitPath != nullptr && explicitPath[0] != '\0')
+        return explicitPath;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {  // relative values are to be ignored
+        return std::string(config) + "/" + kRelativePath;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* entry = getpwuid(getuid());
+        home = entry != nullptr ? entry->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] == '\0')
+        return {};
+    return std::string(home) + "/.config/" + kRelativePath;
+}
+
+RegistryFile::State RegistryFile::Read(RegistryDocument* document) const {
+    State state = ReadPath(path_, document);
+    if (state != State::Ok)
+        *document = RegistryDocument();
+    return state;
+}
+
+RegistryFile::State RegistryFile::ReadPath(const std::string& path, RegistryDocument* document) {
+    if (path.empty())
+        return State::Missing;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Failed;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
+        close(fd);
+        return State::Damaged;
+    }
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return State::Failed;
+        }
+        if (n == 0)
+            break;  // the file shrank meanwhile
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    text.resize(done);
+    if (text.empty())
+        return State::Missing;
+    return document->Parse(text) ? State::Ok : State::Damaged;
+}
+
+LONG RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) const {
+    if (path_.empty())
+        return ERROR_ACCESS_DENIED;
+    std::string target = ResolveLink(path_);
+    if (!MakeFolders(Folder(target)))
+        return ERROR_ACCESS_DENIED;
+    FileLock lock(target);
+    if (!lock.Held())
+        return ERROR_ACCESS_DENIED;
+
+    RegistryDocument document;
+    switch (ReadPath(target, &document)) {
+        case State::Ok:
+            break;
+        case State::Missing:
+            document = RegistryDocument();
+            break;
+        case State::Damaged:
+            return kErrorRegistryCorrupt;
+        case State::Failed:
+            return ERROR_ACCESS_DENIED;
+    }
+    if (!change(document))
+        return ERROR_SUCCESS;
+    return WriteAtomically(target, document.Format());
+}
+
+LONG RegistryFile::WriteAtomically(const std::string& path, const std::string& text) {
+    mode_t mode = 0600;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        mode = info.st_mode & 07777;
+
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return ERROR_ACCESS_DENIED;
+    bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return ERROR_ACCESS_DENIED;
+    }
+    // Make the rename itself durable.
+    int folder = open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return ERROR_SUCCESS;
+}
+
+}  // namespace advapi32

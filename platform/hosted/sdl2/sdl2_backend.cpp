@@ -1,0 +1,307 @@
+// The SDL2 backend: screen, windows, presenting and input.
+#include "sdl2/sdl2_backend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sdl2 {
+
+Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {}
+
+Sdl2Backend::~Sdl2Backend() {
+    AudioClose();
+    for (auto& entry : windows_) {
+        SDL_DestroyWindow(entry.second.window);
+    }
+    for (auto& entry : fonts_) {
+        TTF_CloseFont(entry.second);
+    }
+    if (ttfReady_) {
+        TTF_Quit();
+    }
+}
+
+host::ScreenInfo Sdl2Backend::Screen() {
+    host::ScreenInfo screen;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        screen.width = mode.w;
+        screen.height = mode.h;
+    }
+    screen.profile = profile_;
+    return screen;
+}
+
+SDL_Window* Sdl2Backend::Find(host::NativeId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.window;
+}
+
+host::NativeId Sdl2Backend::IdOf(uint32_t sdlWindowId) const {
+    SDL_Window* window = SDL_GetWindowFromID(sdlWindowId);
+    for (const auto& entry : windows_) {
+        if (entry.second.window == window) {
+            return entry.first;
+        }
+    }
+    return 0;
+}
+
+host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
+    Window made;
+    if (desc.flags & host::kWindowForeign) {
+        // On X11 the native handle is the X window id.
+        made.window = SDL_CreateWindowFrom(
+            reinterpret_cast<void*>(static_cast<uintptr_t>(desc.foreignHandle)));
+        made.foreign = true;
+    } else {
+        Uint32 flags = (desc.flags & host::kWindowHidden) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        if (desc.flags & host::kWindowBorderless) {
+            flags |= SDL_WINDOW_BORDERLESS;
+        }
+        if (desc.flags & host::kWindowFullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        if (desc.flags & host::kWindowTopmost) {
+            flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        }
+        if (desc.flags & host::kWindowResizable) {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+        made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
+                                       std::max(desc.height, 1), flags);
+    }
+    if (!made.window) {
+        SDL_Log("cannot create a window: %s", SDL_GetError());
+        return 0;
+    }
+    if (desc.iconPixels && desc.iconSize > 0 && !made.foreign) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(desc.iconPixels), desc.iconSize, desc.iconSize, 32,
+            desc.iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (icon) {
+            SDL_SetWindowIcon(made.window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    host::NativeId id = nextId_++;
+    windows_[id] = made;
+    return id;
+}
+
+void Sdl2Backend::DestroyNativeWindow(host::NativeId id) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) {
+        return;
+    }
+    // A foreign window stays; SDL only lets go of it.
+    SDL_DestroyWindow(it->second.window);
+    windows_.erase(it);
+}
+
+void Sdl2Backend::SetNativeWindowGeometry(host::NativeId id, int x, int y, int width, int height) {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || it->second.foreign) {
+        return;
+    }
+    SDL_Window* window = it->second.window;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        return;
+    }
+    SDL_SetWindowPosition(window, x, y);
+    SDL_SetWindowSize(window, std::max(width, 1), std::max(height, 1));
+}
+
+bool Sdl2Backend::NativeWindowSize(host::NativeId id, int* width, int* height) {
+    SDL_Window* window = Find(id);
+    if (!window) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (width) {
+        *width = w;
+    }
+    if (height) {
+        *height = h;
+    }
+    return true;
+}
+
+void Sdl2Backend::Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
+                          int h) {
+    SDL_Window* window = Find(id);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || !pixels) {
+        return;
+    }
+    int left = std::max(x, 0);
+    int top = std::max(y, 0);
+    int right = static_cast<int>(std::min<int64_t>({int64_t{x} + w, surface->w, pitch}));
+    int bottom = static_cast<int>(std::min<int64_t>(int64_t{y} + h, surface->h));
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    const uint32_t* src = pixels + static_cast<ptrdiff_t>(top) * pitch + left;
+    auto* dst = static_cast<uint8_t*>(surface->pixels) +
+                static_cast<ptrdiff_t>(top) * surface->pitch +
+                left * surface->format->BytesPerPixel;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        // The window stores 0x00RRGGBB like we do: plain row copies.
+        for (int row = top; row < bottom; ++row) {
+            std::memcpy(dst, src, static_cast<size_t>(right - left) * 4);
+            src += pitch;
+            dst += surface->pitch;
+        }
+    } else {
+        SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_RGB888, src, pitch * 4,
+                          surface->format->format, dst, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    SDL_Rect rect = {left, top, right - left, bottom - top};
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+}
+
+bool Sdl2Backend::ReadWindow(host::NativeId id, std::vector<uint32_t>* pixels, int* width,
+                             int* height) {
+    SDL_Window* window = Find(id);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        return false;
+    }
+    pixels->assign(static_cast<size_t>(surface->w) * surface->h, 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                      surface->pitch, SDL_PIXELFORMAT_RGB888, pixels->data(), surface->w * 4);
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    *width = surface->w;
+    *height = surface->h;
+    return true;
+}
+
+bool Sdl2Backend::Translate(const SDL_Event& in, host::Event* out) {
+    *out = host::Event();
+    switch (in.type) {
+        case SDL_QUIT:
+            out->type = host::EventType::Quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            out->window = IdOf(in.window.windowID);
+            switch (in.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    out->type = host::EventType::Close;
+                    return out->window != 0;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    out->type = host::EventType::Resized;
+                    out->x = in.window.data1;
+                    out->y = in.window.data2;
+                    return out->window != 0;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // The window surface still holds the picture: show it again at once.
+                    if (SDL_Window* window = Find(out->window)) {
+                        SDL_UpdateWindowSurface(window);
+                    }
+                    out->type = host::EventType::Exposed;
+                    return out->window != 0;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out->type = host::EventType::FocusGained;
+                    return out->window != 0;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out->type = host::EventType::FocusLost;
+                    return out->window != 0;
+                default:
+                    return false;
+            }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out->type = in.type == SDL_KEYDOWN ? host::EventType::KeyDown : host::EventType::KeyUp;
+            out->window = IdOf(in.key.windowID);
+            out->key = VirtualKey(in.key.keysym.sym);
+            out->repeat = in.key.repeat != 0;
+            return true;
+        case SDL_TEXTINPUT:
+            out->type = host::EventType::Text;
+            out->window = IdOf(in.text.windowID);
+            std::memcpy(out->text, in.text.text, strnlen(in.text.text, sizeof out->text - 1));
+            return true;
+        case SDL_MOUSEMOTION:
+            out->type = host::EventType::MouseMove;
+            out->window = IdOf(in.motion.windowID);
+            out->x = in.motion.x;
+            out->y = in.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            out->type = in.type == SDL_MOUSEBUTTONDOWN ? host::EventType::MouseDown
+                                                       : host::EventType::MouseUp;
+            out->window = IdOf(in.button.windowID);
+            out->x = in.button.x;
+            out->y = in.button.y;
+            // SDL numbers the buttons as we do: 1 left, 2 middle, 3 right.
+            out->button = in.button.button;
+            return in.button.button >= 1 && in.button.button <= 3;
+        default:
+            return false;
+    }
+}
+
+bool Sdl2Backend::PollEvent(host::Event* event) {
+    SDL_Event in;
+    while (SDL_PollEvent(&in)) {
+        host::Event out;
+        if (!Translate(in, &out)) {
+            continue;
+        }
+        // Foreign windows belong to another program: their input is not ours.
+        auto it = windows_.find(out.window);
+        if (it != windows_.end() && it->second.foreign && out.type != host::EventType::Resized &&
+            out.type != host::EventType::Exposed) {
+            continue;
+        }
+        if (event) {
+            *event = out;
+        }
+        return true;
+    }
+    return false;
+}
+
+void Sdl2Backend::WaitEvent(uint32_t ms) {
+    if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+    }
+}
+
+uint64_t Sdl2Backend::MonotonicMs() {
+    return SDL_GetTicks64();
+}
+
+void Sdl2Backend::ShowMessageBox(host::NativeId owner, const std::string& title,
+                                 const std::string& text, host::MessageIcon icon) {
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if (icon == host::MessageIcon::Stop) {
+        flags = SDL_MESSAGEBOX_ERROR;
+    } else if (icon == host::MessageIcon::Exclamation) {
+        flags = SDL_MESSAGEBOX_WARNING;
+    }
+    SDL_Window* parent = Find(owner);
+    if (parent && (SDL_GetWindowFlags(parent) & SDL_WINDOW_FOREIGN)) {
+        parent = nullptr;
+    }
+    if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent) != 0) {
+        // No way to show it: the text still reaches the user.
+        SDL_Log("%s: %s", title.c_str(), text.c_str());
+    }
+}
+
+}  // namespace sdl2

@@ -1,0 +1,71 @@
+// The SDL2 backend of the host: real windows (through each window's surface, so a present
+// pushes only its rectangle), input translated to Windows virtual keys, SDL audio, SDL_ttf text
+// and SDL's modal message boxes.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace sdl2 {
+
+class Sdl2Backend : public host::Backend {
+public:
+    explicit Sdl2Backend(host::DisplayProfile profile);
+    ~Sdl2Backend() override;
+
+    host::ScreenInfo Screen() override;
+    host::NativeId CreateNativeWindow(const host::WindowDesc& desc) override;
+    void DestroyNativeWindow(host::NativeId id) override;
+    void SetNativeWindowGeometry(host::NativeId id, int x, int y, int width, int height) override;
+    bool NativeWindowSize(host::NativeId id, int* width, int* height) override;
+    void Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
+                 int h) override;
+    bool PollEvent(host::Event* event) override;
+    void WaitEvent(uint32_t ms) override;
+    uint64_t MonotonicMs() override;
+    bool SimulatedClock() override { return false; }
+    bool AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) override;
+    void AudioPause(bool paused) override;
+    void AudioClose() override;
+    void ShowMessageBox(host::NativeId owner, const std::string& title, const std::string& text,
+                        host::MessageIcon icon) override;
+    bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask, int maskPitch,
+                    int* width, int* height) override;
+
+    // The pixels a window shows now, as 0x00RRGGBB rows (for screenshots).
+    bool ReadWindow(host::NativeId id, std::vector<uint32_t>* pixels, int* width, int* height);
+
+private:
+    struct Window {
+        SDL_Window* window = nullptr;
+        bool foreign = false;
+    };
+
+    SDL_Window* Find(host::NativeId id) const;
+    host::NativeId IdOf(uint32_t sdlWindowId) const;
+    bool Translate(const SDL_Event& in, host::Event* out);
+    TTF_Font* Font(int pointSize, bool bold);
+    static void AudioCallback(void* user, Uint8* stream, int len);
+
+    host::DisplayProfile profile_;
+    host::NativeId nextId_ = 1;
+    std::map<host::NativeId, Window> windows_;
+
+    bool ttfReady_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+
+    SDL_AudioDeviceID audioDevice_ = 0;
+    host::AudioPull audioPull_ = nullptr;
+    void* audioUser_ = nullptr;
+};
+
+// Windows virtual-key code of an SDL key (0xFF when it has none).
+int VirtualKey(SDL_Keycode key);
+
+}  // namespace sdl2

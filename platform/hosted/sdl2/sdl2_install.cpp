@@ -1,0 +1,53 @@
+// Installing the SDL2 backend and shutting it down.
+#include "hosted_reset.h"
+#include "png_writer.h"
+#include "sdl2/sdl2.h"
+#include "sdl2/sdl2_backend.h"
+
+namespace sdl2 {
+namespace {
+
+Sdl2Backend* installed = nullptr;
+
+}  // namespace
+
+bool Install(host::DisplayProfile profile) {
+    // A screen saver must not keep the session's own saver from running.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Termination signals end the program as usual (a session stops its saver that way)
+    // instead of becoming a quit event that a modal box would leave unanswered.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SDL_Log("cannot open the display: %s", SDL_GetError());
+        return false;
+    }
+    hosted::ResetAll();
+    Sdl2Backend* previous = installed;
+    installed = new Sdl2Backend(profile);
+    host::Install(installed);
+    delete previous;
+    return true;
+}
+
+void Shutdown() {
+    if (!installed) {
+        return;
+    }
+    hosted::ResetAll();
+    host::Install(nullptr);
+    delete installed;
+    installed = nullptr;
+    SDL_Quit();
+}
+
+bool SavePng(host::NativeId id, const std::string& path) {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!installed || !installed->ReadWindow(id, &pixels, &width, &height)) {
+        return false;
+    }
+    return hosted::SavePng(path, pixels.data(), width, height, width);
+}
+
+}  // namespace sdl2

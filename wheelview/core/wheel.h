@@ -1,0 +1,84 @@
+// The wheel: a picture of 360 columns, each a list of runs of one colour, shown wrapped round a
+// vertical cylinder in mode 13h, and the operations of the viewer's program flow.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "wheelview/dos/dos.h"
+
+constexpr const char* kPictureName = "tarnw19.rle";
+
+constexpr int kPictureColumns = 360;
+constexpr int32_t kPictureRows = 480;  // a column is complete once its runs reach this many rows
+constexpr int32_t kCutRows = 28;       // rows cut off the top of every column when it is read
+constexpr int kRampShades = 36;        // shades per colour ramp, 0 darkest to 35 brightest
+constexpr int kRamps = 7;              // colour codes 1 to 7
+constexpr int kPaletteBytes = 768;     // the DAC table: 256 triples, the first for register 1
+constexpr uint16_t kPaletteRegisters = 255;  // registers 1 to 255 are loaded
+
+constexpr int kWheelAxis = 160;                         // screen column of the cylinder's axis
+constexpr int kWheelRadius = 90;                        // in pixels
+constexpr int kWheelLeft = kWheelAxis - kWheelRadius;   // 70
+constexpr int kWheelRight = kWheelAxis + kWheelRadius;  // 250
+constexpr int kWheelWidth = kWheelRight - kWheelLeft + 1;
+
+// One run of a column: rows of one palette colour (0, or the darkest shade of a ramp).
+struct Run {
+    Run* next;  // null for the column's last run
+    uint16_t length;
+    uint8_t colour;  // 0 transparent, or code x 36 - 35: 1, 37, 73, 109, 145, 181, 217
+};
+
+struct RunBlock;  // the memory the runs live in, allocated block by block
+
+struct Wheel {
+    Run* columns[kPictureColumns];     // each column's runs from row 28 of the picture down
+    int16_t backColumn[kWheelWidth];   // x = 70 .. 250: picture column on the far side
+    int16_t frontColumn[kWheelWidth];  // x = 70 .. 250: picture column on the near side
+    double fullTurn;                   // 2 pi
+    double angleStep;                  // one picture column
+    double angle;                      // current rotation
+    RunBlock* blocks;
+};
+
+enum LoadResult { kLoadDone, kLoadNotFound, kLoadNoMemory };
+
+// Reads the picture file into wheel.columns. Every column comes out with at least 452 rows of
+// runs and no run of 0 rows: a first run shorter than 28 rows takes the rest of the cut from
+// the runs after it, codes above 7 are transparent, and a file that ends early leaves the rest
+// of its column and the missing columns transparent. kLoadNotFound when the file cannot be
+// opened, kLoadNoMemory (nothing kept) when the runs do not fit in memory.
+LoadResult LoadWheel(Wheel& wheel, const char* name);
+
+// Gives back the memory of the run lists; the columns become empty.
+void FreeWheel(Wheel& wheel);
+
+// Sets fullTurn, angleStep and the starting angle of one step.
+void StartRotation(Wheel& wheel);
+
+// Fills backColumn and frontColumn from the cylinder's geometry.
+void BuildColumnMap(Wheel& wheel);
+
+// Computes the seven ramps into a DAC table whose first triple is register 1: registers 1 to
+// 252 hold the ramps, the triples after them (registers 253 to 255 and a spare) are black.
+void ComputePalette(uint8_t (&table)[kPaletteBytes]);
+
+// Computes the ramps and loads registers 1 to 255 with them.
+void BuildPalette();
+
+// Whole columns of rotation for the current angle, 0 to 359.
+int RotationOffset(const Wheel& wheel);
+
+// Moves the angle on by one step, wrapping after a full turn.
+void AdvanceAngle(Wheel& wheel);
+
+// Draws the wheel at the current angle into screen columns 70 to 250 of a mode-13h frame
+// buffer, then advances the angle.
+void DrawFrame(Wheel& wheel, uint8_t DOS_FAR* screen);
+
+// Whether the video BIOS is a VGA's.
+bool DetectVga();
+
+// The whole program: returns its exit code.
+int WheelMain();
