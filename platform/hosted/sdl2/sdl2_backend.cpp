@@ -1,5 +1,6 @@
 // The SDL2 backend: screen, windows, presenting and input.
 #include "sdl2/sdl2_backend.h"
+#include "sdl2/x11_window_check.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,11 @@ host::NativeId Sdl2Backend::IdOf(uint32_t sdlWindowId) const {
 host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
     Window made;
     if (desc.flags & host::kWindowForeign) {
-        // On X11 the native handle is the X window id.
+        // On X11 the native handle is the X window id. A dead id would end the process inside
+        // Xlib, so it is checked first and refused like any window that cannot be made.
+        if (!X11WindowExists(desc.foreignHandle)) {
+            return 0;
+        }
         made.window = SDL_CreateWindowFrom(
             reinterpret_cast<void*>(static_cast<uintptr_t>(desc.foreignHandle)));
         made.foreign = true;
@@ -70,6 +75,20 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
         }
         made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
                                        std::max(desc.height, 1), flags);
+        if (!made.window && (flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+            // Some bare X servers refuse full-screen-desktop mode; a borderless window the size
+            // of the display covers the screen all the same.
+            flags &= ~SDL_WINDOW_FULLSCREEN_DESKTOP;
+            flags |= SDL_WINDOW_BORDERLESS;
+            made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y,
+                                           std::max(desc.width, 1), std::max(desc.height, 1),
+                                           flags);
+        }
+        if (made.window && (desc.flags & host::kWindowFullscreen)) {
+            // A window that covers the screen hides the pointer while it exists.
+            made.hidesCursor = true;
+            SDL_ShowCursor(SDL_DISABLE);
+        }
     }
     if (!made.window) {
         SDL_Log("cannot create a window: %s", SDL_GetError());
@@ -93,6 +112,9 @@ void Sdl2Backend::DestroyNativeWindow(host::NativeId id) {
     auto it = windows_.find(id);
     if (it == windows_.end()) {
         return;
+    }
+    if (it->second.hidesCursor) {
+        SDL_ShowCursor(SDL_ENABLE);
     }
     // A foreign window stays; SDL only lets go of it.
     SDL_DestroyWindow(it->second.window);

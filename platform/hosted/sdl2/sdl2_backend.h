@@ -45,6 +45,7 @@ private:
     struct Window {
         SDL_Window* window = nullptr;
         bool foreign = false;
+        bool hidesCursor = false;  // covers the screen: the pointer is hidden meanwhile
     };
 
     SDL_Window* Find(host::NativeId id) const;
