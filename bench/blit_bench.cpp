@@ -71,8 +71,12 @@ void Finish(benchmark::State& state, const Scene& scene) {
     state.SetItemsProcessed(state.iterations() * scene.Pixels());
 }
 
-LONG Side(const benchmark::State& state) { return LONG(state.range(0)); }
-LONG Rows(const benchmark::State& state) { return Side(state) == 130 ? 130 : kStageHeight; }
+LONG Side(const benchmark::State& state) {
+    return LONG(state.range(0));
+}
+LONG Rows(const benchmark::State& state) {
+    return Side(state) == 130 ? 130 : kStageHeight;
+}
 
 void BM_MemcpyRows(benchmark::State& state) {
     Scene scene(Side(state), Rows(state), Pattern::Noise);

@@ -11,7 +11,9 @@ constexpr size_t kHeaderBytes = 40;  // BITMAPINFOHEADER
 constexpr int kMaxEntries = 256;
 
 // Colour-table entries of a depth: 2^bits up to 8 bits, none above.
-int EntriesFor(LONG bits) { return bits <= 8 ? 1 << bits : 0; }
+int EntriesFor(LONG bits) {
+    return bits <= 8 ? 1 << bits : 0;
+}
 
 bool DepthSupported(LONG bits) {
     return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
@@ -195,8 +197,7 @@ int mBitmap::CreateSection(LONG width, LONG height, LONG bits) {
     bmi.header.biPlanes = 1;
     bmi.header.biBitCount = static_cast<WORD>(depth);
     if (surface.colors) {
-        std::memcpy(bmi.colors, surface.colors,
-                    EntriesFor(surface.bitsPerPixel) * sizeof(RGBQUAD));
+        std::memcpy(bmi.colors, surface.colors, EntriesFor(surface.bitsPerPixel) * sizeof(RGBQUAD));
     } else {
         LoadDefaultColors(bmi.colors);
     }
@@ -311,6 +312,5 @@ void mBitmap::SetRowOrder(DWORD wantedTopDown) {
     }
     surface.topDown = wanted;
     surface.pitch = -surface.pitch;
-    surface.topRow = wanted ? surface.pixels
-                            : surface.pixels + (surface.height - 1) * stride;
+    surface.topRow = wanted ? surface.pixels : surface.pixels + (surface.height - 1) * stride;
 }

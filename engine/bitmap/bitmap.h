@@ -72,12 +72,12 @@ private:
     bool RemapCurrent(const mBitmap* destination) const;
 
     SurfaceInfo surface;
-    HGLOBAL block = nullptr;        // packed DIB, or the section's colour table
-    HBITMAP section = nullptr;      // DIB section of a section-backed surface
+    HGLOBAL block = nullptr;    // packed DIB, or the section's colour table
+    HBITMAP section = nullptr;  // DIB section of a section-backed surface
     HGDIOBJ previousBitmap = nullptr;
     BITMAPINFO* drawHeader = nullptr;  // header used by DrawToWindow (memory-backed)
     HGLOBAL remapBlock = nullptr;
     alignas(8) BYTE standbyCell[8] = {};  // the pixel of the empty 1x1 surface
-    DWORD remapStamp = 0;           // destination's colorStamp when remapTable was built
-    mBitmap* remapTarget = nullptr; // destination remapTable was built for (not counted)
+    DWORD remapStamp = 0;                 // destination's colorStamp when remapTable was built
+    mBitmap* remapTarget = nullptr;       // destination remapTable was built for (not counted)
 };

@@ -6,9 +6,9 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/palette/default_colors.h"
 #include "headless/headless.h"
 #include "kernel32/global_memory.h"
-#include "engine/palette/default_colors.h"
 
 namespace {
 
@@ -100,9 +100,8 @@ TEST(BitmapTest, RefusesSizesThatCannotBeHeld) {
     struct Case {
         LONG width, height, bits;
     };
-    const Case cases[] = {{0, 10, 8},       {-4, 10, 8},      {10, 0, 8},
-                          {70000, 70000, 8}, {INT_MAX, 1, 8}, {10, INT_MIN, 8},
-                          {40000, 20000, 32}, {10, 10, 7}};
+    const Case cases[] = {{0, 10, 8},      {-4, 10, 8},      {10, 0, 8},         {70000, 70000, 8},
+                          {INT_MAX, 1, 8}, {10, INT_MIN, 8}, {40000, 20000, 32}, {10, 10, 7}};
     const size_t blocks = hosted::GlobalBlockCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits);
@@ -219,8 +218,7 @@ TEST(BitmapTest, SetRowOrderKeepsThePictureAndRoundTrips) {
         }
         if (height % 2) {  // the middle row stays where it is
             const LONG mid = height / 2;
-            EXPECT_EQ(std::memcmp(s->pixels + mid * s->stride, &memory[mid * s->stride],
-                                  s->stride),
+            EXPECT_EQ(std::memcmp(s->pixels + mid * s->stride, &memory[mid * s->stride], s->stride),
                       0);
         }
         bitmap.SetRowOrder(1);  // already so: nothing

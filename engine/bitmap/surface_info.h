@@ -12,21 +12,21 @@ enum DrawFlag : DWORD {
 };
 
 struct SurfaceInfo {
-    LONG width;         // pixels
-    LONG height;        // pixels, always positive
-    LONG bitsPerPixel;  // 8 in every use; 16, 24 and 32 have no colour table
-    LONG planes;        // always 1
-    LONG stride;        // bytes per row in memory, a multiple of 4
-    LONG pitch;         // address step from a displayed row to the one below: +/- stride
-    DWORD topDown;      // 1: the top displayed row is the first in memory
-    BYTE* pixels;       // lowest address of the pixel block (height * stride bytes)
-    BYTE* topRow;       // first byte of the top displayed row
-    RGBQUAD* colors;    // 2^bitsPerPixel entries, or null
-    DWORD colorStamp;   // raised by every SetColors, 0 after Free
-    DWORD keyColor;     // transparent index; only the low 8 bits are compared
-    DWORD drawFlags;    // DrawFlag bits
-    BYTE* remapTable;   // destination index per source index, built by PrepareRemap
-    DWORD remapNeeded;  // 1 when remapTable is not the identity
-    HDC memoryDC;       // memory DC of a section-backed surface, else null
-    BITMAPINFO* header; // packed DIB header of a memory-backed surface, else null
+    LONG width;          // pixels
+    LONG height;         // pixels, always positive
+    LONG bitsPerPixel;   // 8 in every use; 16, 24 and 32 have no colour table
+    LONG planes;         // always 1
+    LONG stride;         // bytes per row in memory, a multiple of 4
+    LONG pitch;          // address step from a displayed row to the one below: +/- stride
+    DWORD topDown;       // 1: the top displayed row is the first in memory
+    BYTE* pixels;        // lowest address of the pixel block (height * stride bytes)
+    BYTE* topRow;        // first byte of the top displayed row
+    RGBQUAD* colors;     // 2^bitsPerPixel entries, or null
+    DWORD colorStamp;    // raised by every SetColors, 0 after Free
+    DWORD keyColor;      // transparent index; only the low 8 bits are compared
+    DWORD drawFlags;     // DrawFlag bits
+    BYTE* remapTable;    // destination index per source index, built by PrepareRemap
+    DWORD remapNeeded;   // 1 when remapTable is not the identity
+    HDC memoryDC;        // memory DC of a section-backed surface, else null
+    BITMAPINFO* header;  // packed DIB header of a memory-backed surface, else null
 };

@@ -60,8 +60,7 @@ void mBitmap::BlitOpaque(mBitmap* destination, const RECT* rect, LONG sourceX, L
     }
 }
 
-void mBitmap::BlitTransparent(mBitmap* destination, const RECT* rect, LONG sourceX,
-                              LONG sourceY) {
+void mBitmap::BlitTransparent(mBitmap* destination, const RECT* rect, LONG sourceX, LONG sourceY) {
     CopySpan s;
     if (!destination || !PlanCopy(surface, *destination->info, rect, sourceX, sourceY, &s)) {
         return;
@@ -72,8 +71,7 @@ void mBitmap::BlitTransparent(mBitmap* destination, const RECT* rect, LONG sourc
     }
 }
 
-void mBitmap::BlitRemapped(mBitmap* destination, const RECT* rect, LONG sourceX,
-                           LONG sourceY) {
+void mBitmap::BlitRemapped(mBitmap* destination, const RECT* rect, LONG sourceX, LONG sourceY) {
     CopyRemapped(destination, rect, sourceX, sourceY, false);
 }
 

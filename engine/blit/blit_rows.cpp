@@ -27,7 +27,9 @@ uint64_t Load64(const uint8_t* p) {
     return v;
 }
 
-void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+void Store64(uint8_t* p, uint64_t v) {
+    std::memcpy(p, &v, 8);
+}
 
 // Translates the eight bytes of a word lane by lane (independent of byte order).
 inline uint64_t Remap8(uint64_t v, const uint8_t* t) {
@@ -81,7 +83,9 @@ void TransparentSpan(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key
 #if VELMORA_BLIT_AVX2
 bool portableOnly = false;
 
-bool UseAvx2() { return !portableOnly && avx2::Available(); }
+bool UseAvx2() {
+    return !portableOnly && avx2::Available();
+}
 #endif
 
 }  // namespace
@@ -94,7 +98,9 @@ void UsePortableKernels(bool on) {
 #endif
 }
 
-void CopyRow(uint8_t* dst, const uint8_t* src, size_t count) { std::memcpy(dst, src, count); }
+void CopyRow(uint8_t* dst, const uint8_t* src, size_t count) {
+    std::memcpy(dst, src, count);
+}
 
 void RemapRow(uint8_t* dst, const uint8_t* src, size_t count, const uint8_t* table) {
 #if VELMORA_BLIT_AVX2
@@ -135,6 +141,8 @@ void TransparentRemapRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t
     TransparentSpan<true>(dst, src, count, key, table);
 }
 
-void FillRow(uint8_t* dst, uint8_t value, size_t count) { std::memset(dst, value, count); }
+void FillRow(uint8_t* dst, uint8_t value, size_t count) {
+    std::memset(dst, value, count);
+}
 
 }  // namespace blit

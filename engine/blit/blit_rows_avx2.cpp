@@ -68,8 +68,7 @@ bool Available() {
     return available;
 }
 
-VELMORA_AVX2 void RemapRow(uint8_t* dst, const uint8_t* src, size_t count,
-                           const uint8_t* table) {
+VELMORA_AVX2 void RemapRow(uint8_t* dst, const uint8_t* src, size_t count, const uint8_t* table) {
     Table t;
     LoadTable(table, &t);
     for (; count >= 64; count -= 64, src += 64, dst += 64) {
@@ -86,8 +85,7 @@ VELMORA_AVX2 void RemapRow(uint8_t* dst, const uint8_t* src, size_t count,
     }
 }
 
-VELMORA_AVX2 void TransparentRow(uint8_t* dst, const uint8_t* src, size_t count,
-                                 uint8_t key) {
+VELMORA_AVX2 void TransparentRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key) {
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
     for (; count >= 32; count -= 32, src += 32, dst += 32) {
         const __m256i v = Load(src);
@@ -100,8 +98,8 @@ VELMORA_AVX2 void TransparentRow(uint8_t* dst, const uint8_t* src, size_t count,
     }
 }
 
-VELMORA_AVX2 void TransparentRemapRow(uint8_t* dst, const uint8_t* src, size_t count,
-                                      uint8_t key, const uint8_t* table) {
+VELMORA_AVX2 void TransparentRemapRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key,
+                                      const uint8_t* table) {
     Table t;
     LoadTable(table, &t);
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));

@@ -20,9 +20,13 @@ RGBQUAD DestinationColor(int i) {
     return RGBQUAD{BYTE((i * 91) & 255), BYTE((i * 37) & 255), BYTE(i), 0};
 }
 // The source's colour i is the destination's colour Permuted(i): remapping i gives that.
-int Permuted(int i) { return (i * 7 + 3) & 255; }
+int Permuted(int i) {
+    return (i * 7 + 3) & 255;
+}
 
-BYTE& At(const mBitmap& b, LONG x, LONG y) { return b.info->topRow[y * b.info->pitch + x]; }
+BYTE& At(const mBitmap& b, LONG x, LONG y) {
+    return b.info->topRow[y * b.info->pitch + x];
+}
 
 void SetAllColors(mBitmap& b, RGBQUAD (*color)(int)) {
     std::vector<RGBQUAD> table(256);
@@ -59,10 +63,18 @@ void FillSource(mBitmap& src, std::mt19937& rng, LONG lastColumn) {
 
 void CallByFlags(mBitmap& src, mBitmap& dst, const RECT& r, LONG sx, LONG sy) {
     switch (src.info->drawFlags) {
-        case 0: src.BlitOpaque(&dst, &r, sx, sy); break;
-        case 1: src.BlitTransparent(&dst, &r, sx, sy); break;
-        case 2: src.BlitRemapped(&dst, &r, sx, sy); break;
-        case 3: src.BlitTransparentRemapped(&dst, &r, sx, sy); break;
+        case 0:
+            src.BlitOpaque(&dst, &r, sx, sy);
+            break;
+        case 1:
+            src.BlitTransparent(&dst, &r, sx, sy);
+            break;
+        case 2:
+            src.BlitRemapped(&dst, &r, sx, sy);
+            break;
+        case 3:
+            src.BlitTransparentRemapped(&dst, &r, sx, sy);
+            break;
     }
 }
 
@@ -102,7 +114,8 @@ void CheckCopy(const CopyCase& c, mBitmap& src, mBitmap& dst, std::mt19937& rng)
 // vector kernels of the machine and with the portable ones.
 TEST(BlitTest, CopiesMatchThePerPixelRule) {
     std::mt19937 rng(7);
-    const LONG kWidths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 64, 65, 97, 130};
+    const LONG kWidths[] = {1,  2,  3,  4,  5,  7,  8,  9,  15, 16,
+                            17, 24, 31, 32, 33, 47, 64, 65, 97, 130};
     for (bool portable : {false, true}) {
         blit::UsePortableKernels(portable);
         for (DWORD flags = 0; flags < 4; ++flags) {
@@ -209,8 +222,8 @@ TEST(BlitTest, FillRectsFillsExactlyTheRectangles) {
         bitmap.SetRowOrder(topDown);
         for (LONG width = 1; width <= 5; ++width) {
             for (LONG left = 0; left < 4; ++left) {
-                SCOPED_TRACE(testing::Message() << "rows " << topDown << " width " << width
-                                                << " left " << left);
+                SCOPED_TRACE(testing::Message()
+                             << "rows " << topDown << " width " << width << " left " << left);
                 std::memset(bitmap.info->pixels, 0xEE, 12 * 3);
                 const RECT r = {left, 1, left + width, 3};
                 bitmap.FillRects(0x1207, &r, 1);

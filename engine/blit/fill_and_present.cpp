@@ -49,8 +49,8 @@ void mBitmap::DrawToWindow(HDC hdc, const RECT* rect, LONG sourceX, LONG sourceY
     // negative height, whose rows count from the top.
     if (!surface.topDown) {
         StretchDIBits(hdc, rect->left, rect->top, width, height, sourceX,
-                      surface.height - sourceY - height, width, height, surface.pixels,
-                      drawHeader, DIB_RGB_COLORS, SRCCOPY);
+                      surface.height - sourceY - height, width, height, surface.pixels, drawHeader,
+                      DIB_RGB_COLORS, SRCCOPY);
         return;
     }
     struct {
@@ -61,6 +61,5 @@ void mBitmap::DrawToWindow(HDC hdc, const RECT* rect, LONG sourceX, LONG sourceY
     std::memcpy(&topDown, drawHeader, sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD));
     topDown.header.biHeight = -surface.height;
     StretchDIBits(hdc, rect->left, rect->top, width, height, sourceX, sourceY, width, height,
-                  surface.pixels, reinterpret_cast<BITMAPINFO*>(&topDown), DIB_RGB_COLORS,
-                  SRCCOPY);
+                  surface.pixels, reinterpret_cast<BITMAPINFO*>(&topDown), DIB_RGB_COLORS, SRCCOPY);
 }

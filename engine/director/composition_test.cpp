@@ -21,7 +21,9 @@ constexpr BYTE kKey = 3;
 RGBQUAD StageColor(int i) {
     return RGBQUAD{BYTE((i * 91) & 255), BYTE((i * 37) & 255), BYTE(i), 0};
 }
-int Permuted(int i) { return (i * 7 + 3) & 255; }
+int Permuted(int i) {
+    return (i * 7 + 3) & 255;
+}
 
 void MoveBy(mRenderer* r, LONG x, LONG y, LONG w, LONG h) {
     const RECT old = r->bounds;
@@ -57,10 +59,18 @@ public:
             }
             const LONG sx = clip.left - bounds.left, sy = clip.top - bounds.top;
             switch (frame.info->drawFlags) {
-                case 0: frame.BlitOpaque(director, &clip, sx, sy); break;
-                case 1: frame.BlitTransparent(director, &clip, sx, sy); break;
-                case 2: frame.BlitRemapped(director, &clip, sx, sy); break;
-                case 3: frame.BlitTransparentRemapped(director, &clip, sx, sy); break;
+                case 0:
+                    frame.BlitOpaque(director, &clip, sx, sy);
+                    break;
+                case 1:
+                    frame.BlitTransparent(director, &clip, sx, sy);
+                    break;
+                case 2:
+                    frame.BlitRemapped(director, &clip, sx, sy);
+                    break;
+                case 3:
+                    frame.BlitTransparentRemapped(director, &clip, sx, sy);
+                    break;
             }
         }
     }
@@ -81,9 +91,9 @@ public:
 
 struct Placed {
     mRenderer* renderer;
-    mRenderSolid* solid;    // one of the two is set
+    mRenderSolid* solid;  // one of the two is set
     FrameSprite* sprite;
-    long order;             // when it was last placed or re-sorted
+    long order;  // when it was last placed or re-sorted
 };
 
 class Composition {
@@ -113,8 +123,7 @@ public:
         for (const Placed& p : order) {
             const RECT& b = p.renderer->bounds;
             for (LONG y = std::max<LONG>(b.top, 0); y < std::min<LONG>(b.bottom, kHeight); ++y) {
-                for (LONG x = std::max<LONG>(b.left, 0); x < std::min<LONG>(b.right, kWidth);
-                     ++x) {
+                for (LONG x = std::max<LONG>(b.left, 0); x < std::min<LONG>(b.right, kWidth); ++x) {
                     uint32_t rgb = 0;
                     if (p.solid) {
                         out[y * kWidth + x] = Rgb32(p.solid->colour);
@@ -151,12 +160,12 @@ TEST(CompositionTest, WindowShowsTheBackToFrontCompositionAfterEveryFrame) {
             solids.back()->SetColour(&c);
             solids.back()->depth = i % 3;
             stage.Add(solids.back().get());
-            scene.placed.push_back({solids.back().get(), solids.back().get(), nullptr,
-                                    scene.clock++});
+            scene.placed.push_back(
+                {solids.back().get(), solids.back().get(), nullptr, scene.clock++});
         }
         for (DWORD flags = 0; flags < 4; ++flags) {
-            sprites.push_back(std::make_unique<FrameSprite>(13 + flags * 3, 9 + flags, flags,
-                                                            int(flags)));
+            sprites.push_back(
+                std::make_unique<FrameSprite>(13 + flags * 3, 9 + flags, flags, int(flags)));
             FrameSprite* s = sprites.back().get();
             std::vector<RGBQUAD> own(256);
             for (int i = 0; i < 256; ++i) {
@@ -210,8 +219,8 @@ TEST(CompositionTest, WindowShowsTheBackToFrontCompositionAfterEveryFrame) {
             ASSERT_EQ(shown->width, kWidth);
             ASSERT_EQ(shown->height, kHeight);
             for (int i = 0; i < kWidth * kHeight; ++i) {
-                ASSERT_EQ(shown->pixels[i], expected[i]) << "at " << i % kWidth << ","
-                                                         << i / kWidth;
+                ASSERT_EQ(shown->pixels[i], expected[i])
+                    << "at " << i % kWidth << "," << i / kWidth;
             }
         }
     }

@@ -15,8 +15,8 @@
 struct DirtyRect {
     LONG left;
     LONG top;
-    LONG right;   // exclusive
-    LONG bottom;  // exclusive
+    LONG right;      // exclusive
+    LONG bottom;     // exclusive
     DWORD reserved;  // always 0
     DirtyRect* next;
 };
@@ -68,11 +68,11 @@ public:
     HPALETTE palette = nullptr;       // owned
     DirtyRect* dirtyNodes = nullptr;  // the pool; node 0 is the sentinel
     LONG capacity = 0;
-    LONG used = 0;                    // nodes handed out since Present, sentinel included
+    LONG used = 0;  // nodes handed out since Present, sentinel included
     HGLOBAL poolHandle = nullptr;
-    mRenderer* renderers = nullptr;   // first (deepest) renderer, null when empty
-    DWORD nextDue = 0;                // ms until the next Tick is due; 0 without periods
-    DWORD now = 0;                    // timeGetTime of the last UpdateTimers
+    mRenderer* renderers = nullptr;  // first (deepest) renderer, null when empty
+    DWORD nextDue = 0;               // ms until the next Tick is due; 0 without periods
+    DWORD now = 0;                   // timeGetTime of the last UpdateTimers
 
 private:
     bool AddDirty(LONG left, LONG top, LONG right, LONG bottom);

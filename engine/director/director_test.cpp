@@ -60,21 +60,27 @@ TEST_F(DirtyRegionTest, MergesAndCovers) {
         std::vector<Box> chain;
     };
     const Case cases[] = {
-        {"cover drops the earlier", {{20, 20, 28, 28}, {60, 4, 64, 8}, {16, 16, 32, 32}},
+        {"cover drops the earlier",
+         {{20, 20, 28, 28}, {60, 4, 64, 8}, {16, 16, 32, 32}},
          {{60, 4, 64, 8}, {16, 16, 32, 32}}},
         {"inside adds nothing", {{16, 16, 32, 32}, {20, 20, 24, 24}}, {{16, 16, 32, 32}}},
         {"vertical touch merges", {{8, 10, 24, 20}, {8, 20, 24, 30}}, {{8, 10, 24, 30}}},
         {"vertical overlap merges", {{8, 10, 24, 20}, {8, 15, 24, 40}}, {{8, 10, 24, 40}}},
         {"horizontal touch merges", {{8, 10, 24, 20}, {24, 10, 40, 20}}, {{8, 10, 40, 20}}},
-        {"corner touch stays apart", {{8, 8, 16, 16}, {16, 16, 24, 24}},
+        {"corner touch stays apart",
+         {{8, 8, 16, 16}, {16, 16, 24, 24}},
          {{8, 8, 16, 16}, {16, 16, 24, 24}}},
-        {"sorted by top then left", {{40, 30, 44, 34}, {0, 30, 4, 34}, {20, 2, 24, 6}},
+        {"sorted by top then left",
+         {{40, 30, 44, 34}, {0, 30, 4, 34}, {20, 2, 24, 6}},
          {{20, 2, 24, 6}, {0, 30, 4, 34}, {40, 30, 44, 34}}},
-        {"split into left, right and below", {{40, 40, 48, 48}, {32, 44, 56, 52}},
+        {"split into left, right and below",
+         {{40, 40, 48, 48}, {32, 44, 56, 52}},
          {{40, 40, 48, 48}, {32, 44, 40, 48}, {48, 44, 56, 48}, {32, 48, 56, 52}}},
-        {"split into left and above", {{40, 40, 48, 48}, {36, 36, 44, 44}},
+        {"split into left and above",
+         {{40, 40, 48, 48}, {36, 36, 44, 44}},
          {{36, 36, 44, 40}, {36, 40, 40, 44}, {40, 40, 48, 48}}},
-        {"clipped and ignored", {{-20, -20, 3, 2}, {200, 0, 300, 10}, {5, 5, 5, 9}},
+        {"clipped and ignored",
+         {{-20, -20, 3, 2}, {200, 0, 300, 10}, {5, 5, 5, 9}},
          {{0, 0, 4, 2}}},
     };
     for (const Case& c : cases) {

@@ -120,7 +120,9 @@ LONG mDirector::OpenSnapshot(LONG* base) {
     return listed;
 }
 
-void mDirector::CloseSnapshot(LONG base) { snapshotTop = base; }
+void mDirector::CloseSnapshot(LONG base) {
+    snapshotTop = base;
+}
 
 void mDirector::NotifyPaletteChange() {
     LONG base = 0;

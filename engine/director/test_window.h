@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "headless/headless.h"
-#include "user32/window_store.h"
 #include "platform/windows.h"
+#include "user32/window_store.h"
 
 class TestWindow {
 public:
@@ -16,8 +16,8 @@ public:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "VelmoraStageTest";
         RegisterClassA(&wc);  // a second registration is no failure
-        hwnd_ = CreateWindowExA(0, "VelmoraStageTest", "stage", WS_POPUP | WS_VISIBLE, 0, 0,
-                                width, height, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd_ = CreateWindowExA(0, "VelmoraStageTest", "stage", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                height, nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~TestWindow() {
         if (IsWindow(hwnd_)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/flic/flic_chunks.h"
+#include "engine/flic/flic_pixels.h"
 
 namespace flic {
 namespace {
@@ -12,65 +13,70 @@ namespace {
 inline LONG Le16(const BYTE* p) { return LONG(p[0]) | LONG(p[1]) << 8; }
 inline LONG S16(const BYTE* p) { return LONG(int16_t(uint16_t(p[0] | p[1] << 8))); }
 
-// Writes `bytes` bytes alternating lo, hi, beginning with lo.
-inline void FillPairs(BYTE* d, BYTE lo, BYTE hi, LONG bytes) {
-    if (bytes >= 8) {
-        const BYTE pattern[8] = {lo, hi, lo, hi, lo, hi, lo, hi};
-        uint64_t unit;
-        std::memcpy(&unit, pattern, sizeof unit);
-        do {
-            std::memcpy(d, &unit, sizeof unit);
-            d += 8;
-            bytes -= 8;
-        } while (bytes >= 8);
-    }
-    for (; bytes >= 2; bytes -= 2, d += 2) {
-        d[0] = lo;
-        d[1] = hi;
-    }
-    if (bytes != 0) {
-        d[0] = lo;
-    }
-}
-
 // The packets of one DELTA_FLC line. Column skips move the write position; a count n >= 0
 // copies n words, n < 0 repeats the next word -n times; writes stop at the row's end. Widens
 // [left, right) by the line's columns. False when the chunk's data ends inside the line.
+// The span is kept in locals p and end so that the loop runs in registers.
 inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets,
                     LONG& left, LONG& right) {
+    const BYTE* p = s.p;
+    const BYTE* end = s.end;
     LONG x = 0;
     LONG lineLeft = 0;
     bool complete = true;
     for (; packets > 0; --packets) {
-        if (!Need(s, 2, source)) {
-            complete = false;
-            break;
-        }
-        const LONG skip = s.p[0];
-        const LONG n = int8_t(s.p[1]);
-        s.p += 2;
-        if (x == 0) {
-            lineLeft = skip;
-        }
-        x += skip;
-        const LONG room = width - x;
-        if (n >= 0) {
-            if (!Take(s, room > 0 ? row + x : row, 2 * n, room, source)) {
-                complete = false;
-                break;
-            }
-            x += 2 * n;
-        } else {
+        if (end - p < 2) {
+            s = Span{p, end};
             if (!Need(s, 2, source)) {
                 complete = false;
                 break;
             }
-            if (room > 0) {
-                FillPairs(row + x, s.p[0], s.p[1], std::min(-2 * n, room));
-            }
-            s.p += 2;
-            x += -2 * n;
+            p = s.p;
+            end = s.end;
         }
+        const LONG skip = p[0];
+        const LONG n = int8_t(p[1]);
+        p += 2;
+        lineLeft = x == 0 ? skip : lineLeft;
+        x += skip;
+        if (n >= 0) {
+            const LONG bytes = 2 * n;
+            if (end - p >= bytes && x + bytes <= width) {
+                CopyPixels(row + x, p, bytes);
+                p += bytes;
+            } else {
+                s = Span{p, end};
+                const LONG room = width - x;
+                if (!Take(s, room > 0 ? row + x : row, bytes, room, source)) {
+                    complete = false;
+                    break;
+                }
+                p = s.p;
+                end = s.end;
+            }
+            x += bytes;
+        } else {
+            if (end - p < 2) {
+                s = Span{p, end};
+                if (!Need(s, 2, source)) {
+                    complete = false;
+                    break;
+                }
+                p = s.p;
+                end = s.end;
+            }
+            const LONG bytes = -2 * n;
+            if (x + bytes <= width) {
+                FillPairs(row + x, p[0], p[1], bytes);
+            } else if (x < width) {
+                FillPairs(row + x, p[0], p[1], width - x);
+            }
+            p += 2;
+            x += bytes;
+        }
+    }
+    if (complete) {
+        s = Span{p, end};
     }
     left = std::min(left, lineLeft);
     right = std::max(right, x);
@@ -82,34 +88,59 @@ inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG pa
 // the frame) consumes its packets and writes nothing.
 inline bool FliLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets,
                     LONG& right) {
+    const BYTE* p = s.p;
+    const BYTE* end = s.end;
     LONG x = 0;
     bool complete = true;
     for (; packets > 0; --packets) {
-        if (!Need(s, 2, source)) {
-            complete = false;
-            break;
-        }
-        x += s.p[0];
-        const LONG n = int8_t(s.p[1]);
-        s.p += 2;
-        const LONG room = width - x;
-        if (n > 0) {
-            if (!Take(s, room > 0 ? row + x : row, n, room, source)) {
+        if (end - p < 2) {
+            s = Span{p, end};
+            if (!Need(s, 2, source)) {
                 complete = false;
                 break;
+            }
+            p = s.p;
+            end = s.end;
+        }
+        x += p[0];
+        const LONG n = int8_t(p[1]);
+        p += 2;
+        if (n > 0) {
+            if (end - p >= n && x + n <= width) {
+                CopyPixels(row + x, p, n);
+                p += n;
+            } else {
+                s = Span{p, end};
+                const LONG room = width - x;
+                if (!Take(s, room > 0 ? row + x : row, n, room, source)) {
+                    complete = false;
+                    break;
+                }
+                p = s.p;
+                end = s.end;
             }
             x += n;
         } else if (n < 0) {
-            if (!Need(s, 1, source)) {
-                complete = false;
-                break;
+            if (end - p < 1) {
+                s = Span{p, end};
+                if (!Need(s, 1, source)) {
+                    complete = false;
+                    break;
+                }
+                p = s.p;
+                end = s.end;
             }
-            if (room > 0) {
-                std::memset(row + x, s.p[0], size_t(std::min(-n, room)));
+            if (x - n <= width) {
+                FillPixels(row + x, p[0], -n);
+            } else if (x < width) {
+                FillPixels(row + x, p[0], width - x);
             }
-            s.p += 1;
+            p += 1;
             x += -n;
         }
+    }
+    if (complete) {
+        s = Span{p, end};
     }
     right = std::max(right, x);
     return complete;

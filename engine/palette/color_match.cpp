@@ -61,9 +61,8 @@ DWORD mBitmap::PrepareRemap(mBitmap* destination) {
 
     const RGBQUAD* own = surface.colors;
     const RGBQUAD* theirs = destination->surface.colors;
-    const int theirCount = destination->surface.bitsPerPixel <= 8
-                               ? 1 << destination->surface.bitsPerPixel
-                               : 0;
+    const int theirCount =
+        destination->surface.bitsPerPixel <= 8 ? 1 << destination->surface.bitsPerPixel : 0;
     DWORD needed = 0;
     for (int i = 0; i < n; ++i) {
         BYTE mapped;

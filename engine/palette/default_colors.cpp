@@ -20,17 +20,16 @@ struct Anchor {
 // values; the other anchors give the ramps their hues (crimson, red, orange, magenta, violet,
 // blue, cyan, green, dusty pink, gold, mint, pale lime and the light greys).
 constexpr Anchor kAnchors[] = {
-    {10, {2, 2, 2}},        {11, {25, 25, 25}},     {12, {71, 2, 25}},
-    {32, {219, 2, 21}},     {44, {244, 110, 12}},   {54, {236, 60, 120}},
-    {64, {183, 13, 190}},   {76, {96, 30, 210}},    {88, {30, 90, 230}},
-    {100, {20, 180, 210}},  {112, {40, 196, 90}},   {128, {186, 117, 140}},
-    {144, {230, 150, 70}},  {160, {245, 205, 60}},  {176, {170, 225, 110}},
-    {192, {110, 225, 195}}, {208, {160, 200, 245}}, {224, {225, 250, 129}},
-    {227, {225, 225, 225}}, {229, {237, 237, 237}}, {230, {248, 248, 248}},
+    {10, {2, 2, 2}},        {11, {25, 25, 25}},     {12, {71, 2, 25}},      {32, {219, 2, 21}},
+    {44, {244, 110, 12}},   {54, {236, 60, 120}},   {64, {183, 13, 190}},   {76, {96, 30, 210}},
+    {88, {30, 90, 230}},    {100, {20, 180, 210}},  {112, {40, 196, 90}},   {128, {186, 117, 140}},
+    {144, {230, 150, 70}},  {160, {245, 205, 60}},  {176, {170, 225, 110}}, {192, {110, 225, 195}},
+    {208, {160, 200, 245}}, {224, {225, 250, 129}}, {227, {225, 225, 225}}, {229, {237, 237, 237}},
+    {230, {248, 248, 248}},
 };
 
 constexpr DefaultColor kLowStatic[10] = {
-    {0, 0, 0},     {191, 0, 0},   {0, 191, 0},   {191, 191, 0},   {0, 0, 191},
+    {0, 0, 0},     {191, 0, 0},   {0, 191, 0},     {191, 191, 0},   {0, 0, 191},
     {191, 0, 191}, {0, 191, 191}, {192, 192, 192}, {192, 220, 192}, {164, 200, 240},
 };
 
@@ -85,8 +84,8 @@ bool ReadRiffPalette(const BYTE* data, DWORD size, RGBQUAD* table) {
                        file.chunkSize >= sizeof head &&
                        file.Read(head, sizeof head) == LONG{sizeof head};
     if (found) {
-        const DWORD count = std::min<DWORD>({DWORD(head[2] | head[3] << 8), 256,
-                                             (file.chunkSize - DWORD{sizeof head}) / 4});
+        const DWORD count = std::min<DWORD>(
+            {DWORD(head[2] | head[3] << 8), 256, (file.chunkSize - DWORD{sizeof head}) / 4});
         for (DWORD i = 0; i < count; ++i) {
             BYTE e[4];
             if (file.Read(e, sizeof e) != LONG{sizeof e}) {
@@ -116,7 +115,9 @@ bool LoadPaletteResource(RGBQUAD* table) {
 
 }  // namespace
 
-const DefaultColorTable& BuiltInColors() { return kBuiltIn; }
+const DefaultColorTable& BuiltInColors() {
+    return kBuiltIn;
+}
 
 int mBitmap::LoadDefaultColors(RGBQUAD* table) {
     if (!table || LoadPaletteResource(table)) {

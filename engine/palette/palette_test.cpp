@@ -18,7 +18,9 @@ namespace {
 
 using fixtures::RiffWriter;
 
-RGBQUAD Rgb(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
+RGBQUAD Rgb(BYTE r, BYTE g, BYTE b) {
+    return RGBQUAD{b, g, r, 0};
+}
 
 bool SameRgb(const RGBQUAD& a, const RGBQUAD& b) {
     return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
@@ -168,7 +170,9 @@ TEST(PaletteTest, PrepareRemapReportsWhenItsTableCannotBeHad) {
 }
 
 // Colours of the surface before the palette is made: distinct from the system's colours.
-RGBQUAD OwnColor(int i) { return Rgb(BYTE(i), BYTE(255 - i), 77); }
+RGBQUAD OwnColor(int i) {
+    return Rgb(BYTE(i), BYTE(255 - i), 77);
+}
 
 struct ProfileCase {
     host::DisplayProfile profile;
@@ -206,8 +210,8 @@ TEST(PaletteTest, IdentityPaletteOnEveryDisplayProfile) {
                 expected = i == 0 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
             }
             EXPECT_TRUE(SameRgb(stage.info->colors[i], expected));
-            EXPECT_TRUE(SameRgb(stage.info->colors[i], Rgb(logical[i].peRed, logical[i].peGreen,
-                                                           logical[i].peBlue)));
+            EXPECT_TRUE(SameRgb(stage.info->colors[i],
+                                Rgb(logical[i].peRed, logical[i].peGreen, logical[i].peBlue)));
             EXPECT_EQ(logical[i].peFlags, fixed ? 0 : PC_RESERVED);
         }
         DeleteObject(palette);

@@ -5,7 +5,9 @@
 
 #include "engine/director/director.h"
 
-mRenderer::mRenderer() { ApplyThickness(thickness); }
+mRenderer::mRenderer() {
+    ApplyThickness(thickness);
+}
 
 mRenderer::~mRenderer() {
     if (director) {
@@ -21,7 +23,9 @@ void mRenderer::SetDepth(LONG newDepth) {
     }
 }
 
-LONG mRenderer::SetThickness(LONG newThickness) { return ApplyThickness(newThickness); }
+LONG mRenderer::SetThickness(LONG newThickness) {
+    return ApplyThickness(newThickness);
+}
 
 // The span is computed with 32-bit wrap-around; a result on the wrong side of depth (a
 // negative half or an overflow) is replaced by the limit of that side.

@@ -35,14 +35,14 @@ public:
     // the thickness. A negative thickness or an overflowing span gives [0, 32767].
     virtual LONG SetThickness(LONG newThickness);
 
-    mDirector* director = nullptr;  // the stage it is on, null off stage
-    mRenderer* next = nullptr;      // successor in the stage's circular list
-    mRenderer* prev = nullptr;      // predecessor in that list
-    DWORD lastTick = 0;             // multimedia time of the last Tick (or of Add)
-    DWORD period = 0;               // ms between Tick calls; 0 never
-    LONG depth = 0;                 // smaller is further back
-    RECT bounds = {0, 0, 0, 0};     // stage area covered; Draw stays inside it
-    DWORD collisionClass = 0;       // class bits tested against other renderers' masks
+    mDirector* director = nullptr;      // the stage it is on, null off stage
+    mRenderer* next = nullptr;          // successor in the stage's circular list
+    mRenderer* prev = nullptr;          // predecessor in that list
+    DWORD lastTick = 0;                 // multimedia time of the last Tick (or of Add)
+    DWORD period = 0;                   // ms between Tick calls; 0 never
+    LONG depth = 0;                     // smaller is further back
+    RECT bounds = {0, 0, 0, 0};         // stage area covered; Draw stays inside it
+    DWORD collisionClass = 0;           // class bits tested against other renderers' masks
     DWORD collisionMask = 0xFFFFFFFFu;  // classes it wants to hear of; 0 takes it out
     RECT collisionRect = {0, 0, 0, 0};
     LONG thickness = 32767;  // extent in depth, for collisions

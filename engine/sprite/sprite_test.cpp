@@ -34,11 +34,13 @@ TEST_F(SpriteTest, PeriodZeroIsNeverTicked) {
         scene_.Run(1000);
     }
     EXPECT_EQ(s.frame, 0u);
-    s.period = 40;
-    scene_.Run(39);
-    EXPECT_EQ(s.frame, 0u);
-    scene_.Run(1);
+    s.period = 40;  // long overdue now: one tick at once, then one every 40 ms
+    scene_.Run(0);
     EXPECT_EQ(s.frame, 1u);
+    scene_.Run(39);
+    EXPECT_EQ(s.frame, 1u);
+    scene_.Run(1);
+    EXPECT_EQ(s.frame, 2u);
     stage_.Remove(&s);
 }
 

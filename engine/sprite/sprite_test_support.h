@@ -44,6 +44,14 @@ inline Box Widened(const RECT& r) {
     return {r.left & ~3, r.top, (r.right + 3) & ~3, r.bottom};
 }
 
+// A codec reading an FLC file held by the caller (until the codec is destroyed); header not
+// read yet.
+inline mImageFlic* OpenFlic(const std::vector<uint8_t>& file) {
+    auto* codec = new mImageFlic();
+    codec->OpenMemory(file.data(), LONG(file.size()));
+    return codec;
+}
+
 // A stage on a window of its own, with the FLC files its codecs read kept alive.
 class Stage {
 public:
@@ -59,9 +67,7 @@ public:
     }
     mImageFlic* Open(std::vector<uint8_t> bytes) {
         files.push_back(std::move(bytes));
-        auto* codec = new mImageFlic();
-        codec->OpenMemory(files.back().data(), LONG(files.back().size()));
-        return codec;
+        return OpenFlic(files.back());
     }
 
     // Moves the virtual clock on and runs one frame of the stage.
