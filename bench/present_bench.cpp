@@ -105,14 +105,18 @@ void Run(benchmark::State& state, bool withPalette, bool hostCopies, int w, int 
     headless::Install(screen);  // the no-copy backend goes out of scope
 }
 
-void BM_PresentStage(benchmark::State& state) { Run(state, true, false, kWidth, kHeight); }
+void BM_PresentStage(benchmark::State& state) {
+    Run(state, true, false, kWidth, kHeight);
+}
 void BM_PresentStageDefaultPalette(benchmark::State& state) {
     Run(state, false, false, kWidth, kHeight);
 }
 void BM_PresentStageWithHostCopy(benchmark::State& state) {
     Run(state, true, true, kWidth, kHeight);
 }
-void BM_PresentSpriteRect(benchmark::State& state) { Run(state, true, false, 130, 130); }
+void BM_PresentSpriteRect(benchmark::State& state) {
+    Run(state, true, false, 130, 130);
+}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/flic/flic_chunks.h"
+#include "engine/flic/flic_pixels.h"
 
 namespace flic {
 namespace {
@@ -37,25 +38,39 @@ inline bool ColorPacket(Span& s, ChunkSource& source, RGBQUAD* colors, LONG inde
 // One BYTE_RUN row: n >= 0 repeats the next byte n times, n < 0 copies -n bytes; runs that
 // leave the row are cut at its end.
 inline bool ByteRunRow(Span& s, ChunkSource& source, BYTE* row, LONG width) {
+    const BYTE* p = s.p;
+    const BYTE* end = s.end;
     LONG x = 0;
     while (x < width) {
-        if (!Need(s, 2, source)) {
-            return false;
+        if (end - p < 2) {
+            s = Span{p, end};
+            if (!Need(s, 2, source)) {
+                return false;
+            }
+            p = s.p;
+            end = s.end;
         }
-        const LONG n = int8_t(s.p[0]);
+        const LONG n = int8_t(p[0]);
         const LONG room = width - x;
         if (n >= 0) {
-            std::memset(row + x, s.p[1], size_t(n < room ? n : room));
-            s.p += 2;
+            FillPixels(row + x, p[1], n < room ? n : room);
+            p += 2;
             x += n;
+        } else if (end - p > -n && -n <= room) {
+            CopyPixels(row + x, p + 1, -n);
+            p += 1 - n;
+            x += -n;
         } else {
-            s.p += 1;
+            s = Span{p + 1, end};
             if (!Take(s, row + x, -n, room, source)) {
                 return false;
             }
+            p = s.p;
+            end = s.end;
             x += -n;
         }
     }
+    s = Span{p, end};
     return true;
 }
 

@@ -13,70 +13,90 @@ namespace {
 inline LONG Le16(const BYTE* p) { return LONG(p[0]) | LONG(p[1]) << 8; }
 inline LONG S16(const BYTE* p) { return LONG(int16_t(uint16_t(p[0] | p[1] << 8))); }
 
+// The longest DELTA_FLC packet: two header bytes and 127 words.
+constexpr LONG kLongestFlcPacket = 2 + 254;
+
+// One DELTA_FLC packet near the end of the window or the chunk, every byte ensured first.
+inline bool FlcPacketNearEnd(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG& x,
+                             LONG& lineLeft) {
+    if (!Need(s, 2, source)) {
+        return false;
+    }
+    const LONG skip = s.p[0];
+    const LONG n = int8_t(s.p[1]);
+    s.p += 2;
+    lineLeft = x == 0 ? skip : lineLeft;
+    x += skip;
+    const LONG room = width - x;
+    if (n >= 0) {
+        if (!Take(s, room > 0 ? row + x : row, 2 * n, room, source)) {
+            return false;
+        }
+        x += 2 * n;
+        return true;
+    }
+    if (!Need(s, 2, source)) {
+        return false;
+    }
+    if (room > 0) {
+        FillPairs(row + x, s.p, std::min(-2 * n, room));
+    }
+    s.p += 2;
+    x += -2 * n;
+    return true;
+}
+
 // The packets of one DELTA_FLC line. Column skips move the write position; a count n >= 0
 // copies n words, n < 0 repeats the next word -n times; writes stop at the row's end. Widens
 // [left, right) by the line's columns. False when the chunk's data ends inside the line.
-// The span is kept in locals p and end so that the loop runs in registers.
+// While a whole packet of any size fits in the window the data needs no further checks.
 inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets,
                     LONG& left, LONG& right) {
-    const BYTE* p = s.p;
-    const BYTE* end = s.end;
     LONG x = 0;
     LONG lineLeft = 0;
     bool complete = true;
-    for (; packets > 0; --packets) {
-        if (end - p < 2) {
-            s = Span{p, end};
-            if (!Need(s, 2, source)) {
-                complete = false;
-                break;
-            }
-            p = s.p;
-            end = s.end;
+    // The packets up to the first one that moves the write position give the line's left
+    // edge; the rest run without that bookkeeping.
+    for (; packets > 0 && x == 0; --packets) {
+        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
+            complete = false;
+            packets = 0;
         }
-        const LONG skip = p[0];
+    }
+    const BYTE* p = s.p;
+    const BYTE* const end = s.end;
+    // p < safe leaves room for the longest packet (safe stays within [p, end]).
+    const BYTE* const safe = end - p >= kLongestFlcPacket ? end - (kLongestFlcPacket - 1) : p;
+    for (; packets > 0 && p < safe; --packets) {
         const LONG n = int8_t(p[1]);
+        x += p[0];
         p += 2;
-        lineLeft = x == 0 ? skip : lineLeft;
-        x += skip;
         if (n >= 0) {
             const LONG bytes = 2 * n;
-            if (end - p >= bytes && x + bytes <= width) {
+            if (x + bytes <= width) [[likely]] {
                 CopyPixels(row + x, p, bytes);
-                p += bytes;
-            } else {
-                s = Span{p, end};
-                const LONG room = width - x;
-                if (!Take(s, room > 0 ? row + x : row, bytes, room, source)) {
-                    complete = false;
-                    break;
-                }
-                p = s.p;
-                end = s.end;
+            } else if (x < width) {
+                CopyPixels(row + x, p, width - x);
             }
+            p += bytes;
             x += bytes;
         } else {
-            if (end - p < 2) {
-                s = Span{p, end};
-                if (!Need(s, 2, source)) {
-                    complete = false;
-                    break;
-                }
-                p = s.p;
-                end = s.end;
-            }
             const LONG bytes = -2 * n;
-            if (x + bytes <= width) {
-                FillPairs(row + x, p[0], p[1], bytes);
+            if (x + bytes <= width) [[likely]] {
+                FillPairs(row + x, p, bytes);
             } else if (x < width) {
-                FillPairs(row + x, p[0], p[1], width - x);
+                FillPairs(row + x, p, width - x);
             }
             p += 2;
             x += bytes;
         }
     }
-    if (complete) {
-        s = Span{p, end};
+    s.p = p;
+    for (; packets > 0; --packets) {
+        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
+            complete = false;
+            break;
+        }
     }
     left = std::min(left, lineLeft);
     right = std::max(right, x);

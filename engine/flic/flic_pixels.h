@@ -1,7 +1,7 @@
 // The pixel moves of the FLIC chunk decoders: copies and fills of short runs, written with
-// unaligned 16-, 32- and 64-bit stores that never touch a byte outside [d, d + n). Runs in
-// FLIC deltas are mostly a few bytes long, where a call to memcpy or memset costs more than
-// the move itself; long runs go to them.
+// unaligned stores of up to 16 bytes that never touch a byte outside [d, d + n). Runs in FLIC
+// data are mostly a few bytes long, where a call to memcpy or memset (or the string
+// instructions a compiler puts in their place) costs more than the move itself.
 #pragma once
 
 #include <cstdint>
@@ -23,75 +23,97 @@ inline void Store(BYTE* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// d[0, n) = s[0, n); the ranges do not overlap.
+// Sixteen bytes moved as one unit.
+struct Block {
+    uint64_t a, b;
+};
+
+// d[0, n) = s[0, n); the ranges do not overlap. Short runs are tested first: they are the
+// common ones.
 inline void CopyPixels(BYTE* d, const BYTE* s, LONG n) {
-    if (n >= 8) {
-        if (n > 16) {
-            std::memcpy(d, s, size_t(n));
-            return;
+    if (n <= 8) {
+        if (n >= 4) {
+            const uint32_t a = Load<uint32_t>(s), b = Load<uint32_t>(s + n - 4);
+            Store(d, a);
+            Store(d + n - 4, b);
+        } else if (n >= 2) {
+            const uint16_t a = Load<uint16_t>(s), b = Load<uint16_t>(s + n - 2);
+            Store(d, a);
+            Store(d + n - 2, b);
+        } else if (n == 1) {
+            d[0] = s[0];
         }
+    } else if (n <= 16) {
         const uint64_t a = Load<uint64_t>(s), b = Load<uint64_t>(s + n - 8);
         Store(d, a);
         Store(d + n - 8, b);
-    } else if (n >= 4) {
-        const uint32_t a = Load<uint32_t>(s), b = Load<uint32_t>(s + n - 4);
-        Store(d, a);
-        Store(d + n - 4, b);
-    } else if (n >= 2) {
-        const uint16_t a = Load<uint16_t>(s), b = Load<uint16_t>(s + n - 2);
-        Store(d, a);
-        Store(d + n - 2, b);
-    } else if (n == 1) {
-        d[0] = s[0];
+    } else if (n <= 256) {
+        LONG i = 0;
+        for (; i + 16 <= n; i += 16) {
+            Store(d + i, Load<Block>(s + i));
+        }
+        if (i < n) {
+            Store(d + n - 16, Load<Block>(s + n - 16));
+        }
+    } else {
+        std::memcpy(d, s, size_t(n));
+    }
+}
+
+// d[0, n) filled with a 64-bit unit whose 8 bytes repeat with period 1 or 2, so that a store
+// at any even offset keeps the pattern; n is even, or any length for period 1.
+inline void FillUnits(BYTE* d, uint64_t unit, LONG n) {
+    if (n <= 8) {
+        if (n >= 4) {
+            Store(d, uint32_t(unit));
+            Store(d + n - 4, uint32_t(unit));
+        } else if (n >= 2) {
+            Store(d, uint16_t(unit));
+            Store(d + n - 2, uint16_t(unit));
+        } else if (n == 1) {
+            d[0] = BYTE(unit);
+        }
+        return;
+    }
+    LONG i = 0;
+    if (n >= 16) {
+        const Block block{unit, unit};
+        for (; i + 16 <= n; i += 16) {
+            Store(d + i, block);
+        }
+    }
+    if (i + 8 <= n) {
+        Store(d + i, unit);
+        i += 8;
+    }
+    if (i < n) {
+        Store(d + n - 8, unit);
     }
 }
 
 // d[0, n) = v.
 inline void FillPixels(BYTE* d, BYTE v, LONG n) {
-    if (n >= 8) {
-        if (n > 16) {
-            std::memset(d, v, size_t(n));
-            return;
-        }
-        const uint64_t unit = uint64_t(v) * 0x0101010101010101ull;
-        Store(d, unit);
-        Store(d + n - 8, unit);
-    } else if (n >= 4) {
-        const uint32_t unit = uint32_t(v) * 0x01010101u;
-        Store(d, unit);
-        Store(d + n - 4, unit);
-    } else if (n >= 2) {
-        const uint16_t unit = uint16_t(v * 0x0101u);
-        Store(d, unit);
-        Store(d + n - 2, unit);
-    } else if (n == 1) {
-        d[0] = v;
-    }
+    FillUnits(d, uint64_t(v) * 0x0101010101010101ull, n);
 }
 
-// d[0, n) = lo, hi, lo, hi, ...: the even part with whole pairs (overlapping stores keep the
-// phase because they start at even offsets), then a last lo when n is odd.
-inline void FillPairs(BYTE* d, BYTE lo, BYTE hi, LONG n) {
+// d[0, n) = pair[0], pair[1], pair[0], ...: whole pairs (the 16-bit cell as it lies in
+// memory, repeated), then a last pair[0] when n is odd.
+inline void FillPairs(BYTE* d, const BYTE* pair, LONG n) {
     const LONG even = n & ~LONG(1);
-    const uint8_t pair[8] = {lo, hi, lo, hi, lo, hi, lo, hi};
-    const uint64_t unit = Load<uint64_t>(pair);
-    if (even >= 8) {
-        LONG i = 0;
-        for (; i + 8 <= even; i += 8) {
-            Store(d + i, unit);
+    const uint32_t cell = Load<uint16_t>(pair);
+    if (even <= 8) {
+        if (even >= 4) [[likely]] {
+            const uint32_t half = cell * 0x00010001u;
+            Store(d, half);
+            Store(d + even - 4, half);
+        } else if (even == 2) {
+            Store(d, uint16_t(cell));
         }
-        if (i < even) {
-            Store(d + even - 8, unit);
-        }
-    } else if (even >= 4) {
-        const uint32_t half = Load<uint32_t>(pair);
-        Store(d, half);
-        Store(d + even - 4, half);
-    } else if (even == 2) {
-        Store(d, Load<uint16_t>(pair));
+    } else {
+        FillUnits(d, uint64_t(cell) * 0x0001000100010001ull, even);
     }
     if (n & 1) {
-        d[even] = lo;
+        d[even] = pair[0];
     }
 }
 

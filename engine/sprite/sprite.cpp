@@ -11,7 +11,9 @@
 namespace {
 
 // Sums in 32-bit two's complement, as the fields hold them (no overflow trap).
-inline LONG Add32(LONG a, LONG b) { return LONG(int64_t(a) + b); }
+inline LONG Add32(LONG a, LONG b) {
+    return LONG(int64_t(a) + b);
+}
 
 }  // namespace
 
@@ -141,9 +143,13 @@ void mSprite::RunFrom(LONG index) {
     pc = index;
 }
 
-void mSprite::Pause() { state |= kSpritePaused; }
+void mSprite::Pause() {
+    state |= kSpritePaused;
+}
 
-void mSprite::Resume() { state &= ~DWORD(kSpritePaused); }
+void mSprite::Resume() {
+    state &= ~DWORD(kSpritePaused);
+}
 
 void mSprite::SetSpeedPercent(DWORD percent) {
     speed = percent;

@@ -94,15 +94,15 @@ public:
     DWORD lastHitClass = 0;  // collisionClass of the renderer last reported to OnCollide
     LONG x = 0;              // position on the stage, pixels
     LONG y = 0;
-    LONG originX = 0;        // hot spot inside the picture
+    LONG originX = 0;  // hot spot inside the picture
     LONG originY = 0;
-    LONG hideCount = 0;      // 0 visible; -n after n Hide calls not yet undone; never above 0
+    LONG hideCount = 0;  // 0 visible; -n after n Hide calls not yet undone; never above 0
     DWORD speed = kSpriteNormalSpeed;  // percent; timing values are scaled by 100 / speed
-    mScript* script = nullptr;  // held by reference count; null when none
-    LONG pc = 0;                // next script instruction
-    DWORD frame = 0;            // current frame number
-    DWORD state = 0;            // SpriteState bits
-    SpriteSound* sounds = nullptr;  // in the order they were added
+    mScript* script = nullptr;         // held by reference count; null when none
+    LONG pc = 0;                       // next script instruction
+    DWORD frame = 0;                   // current frame number
+    DWORD state = 0;                   // SpriteState bits
+    SpriteSound* sounds = nullptr;     // in the order they were added
 
 protected:
     // `ms` scaled by the speed: ms x 100 / speed in unsigned 32-bit arithmetic, 100 standing in

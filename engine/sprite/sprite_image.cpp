@@ -9,20 +9,28 @@
 
 namespace {
 
-inline bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+inline bool IsEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 inline bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Values in 32-bit two's complement, as rectangles hold them.
-inline LONG Wrap32(int64_t value) { return LONG(value); }
+inline LONG Wrap32(int64_t value) {
+    return LONG(value);
+}
 
 }  // namespace
 
-mSpriteImage::mSpriteImage() { state |= kSpriteLoop; }
+mSpriteImage::mSpriteImage() {
+    state |= kSpriteLoop;
+}
 
-mSpriteImage::~mSpriteImage() { ReleaseImage(); }
+mSpriteImage::~mSpriteImage() {
+    ReleaseImage();
+}
 
 void mSpriteImage::ReleaseImage() {
     mImageBitmap* held = image;
@@ -249,9 +257,9 @@ void mSpriteImage::AddChanged(const RECT& r) {
         tickChanged = r;
         return;
     }
-    tickChanged = RECT{std::min(tickChanged.left, r.left), std::min(tickChanged.top, r.top),
-                       std::max(tickChanged.right, r.right),
-                       std::max(tickChanged.bottom, r.bottom)};
+    tickChanged =
+        RECT{std::min(tickChanged.left, r.left), std::min(tickChanged.top, r.top),
+             std::max(tickChanged.right, r.right), std::max(tickChanged.bottom, r.bottom)};
 }
 
 void mSpriteImage::MoveTo(LONG newX, LONG newY, LONG newDepth) {
@@ -274,8 +282,7 @@ void mSpriteImage::MoveTo(LONG newX, LONG newY, LONG newDepth) {
         if (SameRect(placed, bounds)) {
             const RECT& c = ticking ? tickChanged : image->frameInfo->changed;
             const RECT changed{Wrap32(int64_t(c.left) + left), Wrap32(int64_t(c.top) + top),
-                               Wrap32(int64_t(c.right) + left),
-                               Wrap32(int64_t(c.bottom) + top)};
+                               Wrap32(int64_t(c.right) + left), Wrap32(int64_t(c.bottom) + top)};
             director->Invalidate(&changed, 1);
         } else {
             director->Invalidate(&placed, 1);

@@ -101,7 +101,10 @@ TEST_F(SpriteImageTest, CatchUpStepsAndShortensTheNextPeriod) {
         DWORD late, steps, next;
     };
     const Case cases[] = {
-        {true, 30, 1, 70}, {true, 230, 3, 70}, {true, 0, 1, 100}, {false, 230, 1, 100},
+        {true, 30, 1, 70},
+        {true, 230, 3, 70},
+        {true, 0, 1, 100},
+        {false, 230, 1, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.catchUp << " " << c.late);
@@ -147,7 +150,8 @@ TEST_F(SpriteImageTest, HiddenSpriteMovedThenShown) {
     Place(s, 2, 40);
     s.Hide();
     stage_.RenderFrame();
-    EXPECT_EQ(scene_.Pixels(s.bounds), std::vector<BYTE>(kSize * kSize, BYTE(stage_.background->index)));
+    EXPECT_EQ(scene_.Pixels(s.bounds),
+              std::vector<BYTE>(kSize * kSize, BYTE(stage_.background->index)));
     s.MoveTo(60, 40, 0);
     EXPECT_EQ(BoxOf(s.bounds), (Box{60, 40, 60 + kSize, 40 + kSize}));
     EXPECT_TRUE(Chain(stage_).empty());
@@ -245,6 +249,21 @@ TEST_F(SpriteImageTest, SpritesSharingAnImageOutliveTheirStage) {
     stage_.RenderFrame();
     EXPECT_EQ(a.image->target, &stage_);
     EXPECT_EQ(Shown(a), PixelsOf(frames[0]));
+}
+
+TEST_F(SpriteImageTest, ASharedImageDrawsIntoTheStageOfEachSprite) {
+    spritetest::Stage other(64, 48);
+    mSpriteImage a, b;
+    Place(a, 4, 40);
+    b.CopyFrom(&a);
+    other.stage.Add(&b);
+    b.MoveTo(10, 10, 0);
+    other.stage.RenderFrame();
+    EXPECT_EQ(other.Pixels(b.bounds), PixelsOf(frames_[0]));
+    other.stage.Remove(&b);
+    a.MoveTo(50, 50, 0);
+    stage_.RenderFrame();
+    EXPECT_EQ(Shown(a), PixelsOf(frames_[0]));
 }
 
 TEST_F(SpriteImageTest, AnImageWithoutFramesDrawsNothing) {

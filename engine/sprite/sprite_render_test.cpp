@@ -123,8 +123,7 @@ TEST(SpriteRenderTest, MovingSpritesShowTheFreshCompositionAndPresentOnlyDirtyRe
         stage.Repaint();
         std::vector<spritetest::Box> dirty;
         for (const spritetest::Box& b : spritetest::Chain(stage)) {
-            const spritetest::Box clipped{b.left, b.top, std::min<LONG>(b.right, kWidth),
-                                          b.bottom};
+            const spritetest::Box clipped{b.left, b.top, std::min<LONG>(b.right, kWidth), b.bottom};
             if (clipped.left < clipped.right) {
                 dirty.push_back(clipped);
             }

@@ -8,4 +8,6 @@ LONG mSprite::LoadScript(mFile* /*file*/) {
     return 0;
 }
 
-LONG mSprite::RunScriptStep() { return 0; }
+LONG mSprite::RunScriptStep() {
+    return 0;
+}

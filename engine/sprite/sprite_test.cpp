@@ -50,8 +50,10 @@ TEST_F(SpriteTest, CatchUpStepCounts) {
         DWORD period, overshoot, steps;
     };
     const Case cases[] = {
-        {true, 100, 250, 3},  {false, 100, 250, 1}, {true, 100, 99, 1},
-        {true, 0, 500, 1},    // no period: lateness is never used up, one step
+        {true, 100, 250, 3},
+        {false, 100, 250, 1},
+        {true, 100, 99, 1},
+        {true, 0, 500, 1},  // no period: lateness is never used up, one step
         {true, 1, 0xFFFFFFF0u, 1 + kSpriteMaxCatchUp},  // a clock jump: capped
     };
     for (const Case& c : cases) {
@@ -124,8 +126,9 @@ TEST_F(SpriteTest, MoveToDepthRules) {
     a.depth = b.depth = 5;
     stage_.Add(&a);
     stage_.Add(&b);
-    auto order = [&] { return std::vector<mRenderer*>{stage_.renderers->next,
-                                                      stage_.renderers->next->next}; };
+    auto order = [&] {
+        return std::vector<mRenderer*>{stage_.renderers->next, stage_.renderers->next->next};
+    };
 
     a.MoveTo(10, 20, 0);  // depth kept, the area travels with the sprite
     EXPECT_EQ(a.depth, 5);

@@ -27,7 +27,9 @@ inline std::ostream& operator<<(std::ostream& os, const Box& b) {
     return os << "(" << b.left << "," << b.top << "," << b.right << "," << b.bottom << ")";
 }
 
-inline Box BoxOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+inline Box BoxOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // The dirty chain of a stage, in chain order.
 inline std::vector<Box> Chain(const mDirector& stage) {

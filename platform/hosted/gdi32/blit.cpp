@@ -9,8 +9,8 @@
 #include "gdi32/convert_rows.h"
 #include "gdi32/device_context.h"
 #include "gdi32/dib_section.h"
-#include "gdi32/generic_copy.h"
 #include "gdi32/gdi_objects.h"
+#include "gdi32/generic_copy.h"
 #include "gdi32/pixel_store.h"
 #include "gdi32/store_paint.h"
 #include "gdi32/system_palette.h"
@@ -120,8 +120,7 @@ bool ClipToSource(int srcW, int srcH, int* dx, int* dy, int* w, int* h, int* sx,
 }
 
 // Copies a rectangle of `bitmap` (displayed coordinates) to a window DC.
-bool BitmapToWindow(DeviceContext* dc, int x, int y, int w, int h, Bitmap* bitmap, int sx,
-                    int sy) {
+bool BitmapToWindow(DeviceContext* dc, int x, int y, int w, int h, Bitmap* bitmap, int sx, int sy) {
     DrawTarget& target = Scratch();
     if (!ResolveTarget(dc, &target)) {
         return false;
@@ -138,8 +137,8 @@ bool BitmapToWindow(DeviceContext* dc, int x, int y, int w, int h, Bitmap* bitma
             if (!user32::IsEmpty(piece)) {
                 DrawTarget one = target;
                 one.clip.assign(1, piece);
-                CopyDirect(bitmap, sx + (piece.left - area.left), sy + (piece.top - area.top),
-                           &one, piece);
+                CopyDirect(bitmap, sx + (piece.left - area.left), sy + (piece.top - area.top), &one,
+                           piece);
             }
         }
         return true;
@@ -228,9 +227,9 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
     return GenericCopy(dst, x, y, width, height, source, sx, sy);
 }
 
-int WINAPI StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy,
-                         int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
-                         UINT usage, DWORD rop) {
+int WINAPI StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int srcWidth,
+                         int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                         DWORD rop) {
     DeviceContext* dc = FindDC(hdc);
     // Only 1:1 copies are drawn.
     if (!dc || rop != SRCCOPY || width != srcWidth || height != srcHeight || width <= 0 ||
@@ -250,8 +249,8 @@ int WINAPI StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, i
 }
 
 int WINAPI SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, int sy,
-                             UINT startScan, UINT lines, const void* bits,
-                             const BITMAPINFO* info, UINT usage) {
+                             UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
+                             UINT usage) {
     DeviceContext* dc = FindDC(hdc);
     if (!dc || !info || lines == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
         return 0;
@@ -276,16 +275,15 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, i
                             ? (header.biClrUsed ? std::min<DWORD>(header.biClrUsed, 256) : 256) *
                                   (usage == DIB_PAL_COLORS ? 2 : 4)
                             : 0;
-    std::memcpy(partial.colors, reinterpret_cast<const uint8_t*>(info) + header.biSize,
-                colorBytes);
+    std::memcpy(partial.colors, reinterpret_cast<const uint8_t*>(info) + header.biSize, colorBytes);
     Bitmap view;
     if (!ViewDib(bits, reinterpret_cast<const BITMAPINFO*>(&partial), usage, hdc, &view)) {
         return 0;
     }
     int w = static_cast<int>(width);
     int h = static_cast<int>(height);
-    int top = topDown ? sy - static_cast<int>(startScan)
-                      : static_cast<int>(startScan + lines) - (sy + h);
+    int top =
+        topDown ? sy - static_cast<int>(startScan) : static_cast<int>(startScan + lines) - (sy + h);
     if (dc->kind == DcKind::Window) {
         return BitmapToWindow(dc, x, y, w, h, &view, sx, top) ? static_cast<int>(lines) : 0;
     }

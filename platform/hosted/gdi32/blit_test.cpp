@@ -99,8 +99,8 @@ TEST(Blit, ChildWindowsDrawIntoTheirParentClippedToThemselves) {
     EXPECT_EQ(Pixel(child, 0, 0), RgbOf(colors[200]));
     // GetPixel reads the child's own area of the store.
     HDC dc = GetDC(child);
-    EXPECT_EQ(GetPixel(dc, 24, 14), RGB(colors[200].rgbRed, colors[200].rgbGreen,
-                                        colors[200].rgbBlue));
+    EXPECT_EQ(GetPixel(dc, 24, 14),
+              RGB(colors[200].rgbRed, colors[200].rgbGreen, colors[200].rgbBlue));
     EXPECT_EQ(GetPixel(dc, 25, 0), CLR_INVALID);
     EXPECT_EQ(GetPixel(dc, -1, 0), CLR_INVALID);
     ReleaseDC(child, dc);
@@ -151,18 +151,15 @@ TEST(Blit, StretchDibitsCopiesOneToOneFromAPackedDib) {
     HDC dc = GetDC(w);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(&dib);
     // Displayed rows 1..2, columns 2..4: the source y of a bottom-up DIB counts from the bottom.
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 3, 2, 2, 1, 3, 2, dib.pixels, info, DIB_RGB_COLORS,
-                            SRCCOPY),
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 3, 2, 2, 1, 3, 2, dib.pixels, info, DIB_RGB_COLORS, SRCCOPY),
               2);
     EXPECT_EQ(Pixel(w, 0, 0), RgbOf(colors[12]));
     EXPECT_EQ(Pixel(w, 2, 1), RgbOf(colors[24]));
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 6, 4, 0, 0, 3, 2, dib.pixels, info, DIB_RGB_COLORS,
-                            SRCCOPY),
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 6, 4, 0, 0, 3, 2, dib.pixels, info, DIB_RGB_COLORS, SRCCOPY),
               0)
         << "only 1:1";
     // SetDIBitsToDevice with the same rule for its source y.
-    EXPECT_EQ(SetDIBitsToDevice(dc, 8, 8, 5, 4, 0, 0, 0, 4, dib.pixels, info, DIB_RGB_COLORS),
-              4);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 8, 8, 5, 4, 0, 0, 0, 4, dib.pixels, info, DIB_RGB_COLORS), 4);
     EXPECT_EQ(Pixel(w, 8, 8), RgbOf(colors[0]));
     EXPECT_EQ(Pixel(w, 12, 11), RgbOf(colors[34]));
     ReleaseDC(w, dc);
@@ -182,4 +179,21 @@ TEST(Blit, FillRectUsesSolidStockAndSystemColourBrushes) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
     EXPECT_EQ(Pixel(w, 9, 9), 0x808080u);
     ReleaseDC(w, dc);
+}
+
+TEST(Blit, WindowToMemoryCopiesTakeTheNearestColour) {
+    RegisterPlain();
+    HWND w = Window(6, 4);
+    auto colors = Ramp();
+    Paint(w, RGB(colors[77].rgbRed, colors[77].rgbGreen, colors[77].rgbBlue));
+    Dib dib(8, 8, colors.data());
+    dib.Fill(1);
+    HDC dc = GetDC(w);
+    ASSERT_TRUE(BitBlt(dib.dc, 1, 1, 10, 10, dc, 0, 0, SRCCOPY));
+    ReleaseDC(w, dc);
+    EXPECT_EQ(dib.At(0, 0), 1) << "outside the copy";
+    EXPECT_EQ(dib.At(1, 1), 77);
+    EXPECT_EQ(dib.At(6, 4), 77);
+    EXPECT_EQ(dib.At(7, 4), 1) << "past the window's width";
+    EXPECT_EQ(dib.At(1, 5), 1) << "past the window's height";
 }

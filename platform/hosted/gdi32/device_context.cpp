@@ -24,11 +24,15 @@ Table& TheTable() {
     return *table;
 }
 
-void ResetDCs() { TheTable().dcs.clear(); }
+void ResetDCs() {
+    TheTable().dcs.clear();
+}
 
 ResetRegistrar registrar(&ResetDCs);
 
-uint32_t Key(HDC hdc) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hdc)); }
+uint32_t Key(HDC hdc) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hdc));
+}
 
 }  // namespace
 
@@ -85,7 +89,26 @@ bool ResolveTarget(const DeviceContext* dc, DrawTarget* target) {
     target->window = w;
     target->store = top->store.get();
     target->origin = user32::StoreOrigin(w);
-    user32::VisibleRegion(w, &target->clip);
+    if (dc->frame) {
+        // The whole frame, clipped by the ancestors' client areas like the client area is.
+        target->origin.x -= w->nonClient.left;
+        target->origin.y -= w->nonClient.top;
+        target->clip.clear();
+        if (user32::IsShown(w) || !w->parent) {
+            RECT area{target->origin.x, target->origin.y, target->origin.x + w->FrameWidth(),
+                      target->origin.y + w->FrameHeight()};
+            for (user32::Window* a = user32::FindRecord(w->parent); a;
+                 a = user32::FindRecord(a->parent)) {
+                POINT o = user32::StoreOrigin(a);
+                area = user32::Intersect(area, RECT{o.x, o.y, o.x + a->Width(), o.y + a->Height()});
+            }
+            if (!user32::IsEmpty(area)) {
+                target->clip.push_back(area);
+            }
+        }
+    } else {
+        user32::VisibleRegion(w, &target->clip);
+    }
     user32::IntersectAll(&target->clip,
                          RECT{0, 0, target->store->Width(), target->store->Height()});
     if (dc->hasPaintClip) {
@@ -102,6 +125,15 @@ void PresentClipped(DrawTarget* target, const RECT& area) {
             target->store->Present(r);
         }
     }
+}
+
+HDC GetFrameDC(HWND hwnd) {
+    if (!user32::FindRecord(hwnd)) {
+        return nullptr;
+    }
+    HDC hdc = NewDC(DcKind::Window, hwnd);
+    FindDC(hdc)->frame = true;
+    return hdc;
 }
 
 }  // namespace hosted::gdi32

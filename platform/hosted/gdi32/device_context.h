@@ -21,19 +21,24 @@ enum class DcKind { Screen, Window, Memory };
 struct DeviceContext {
     HDC handle = nullptr;
     DcKind kind = DcKind::Screen;
-    HWND hwnd = nullptr;          // a window DC's window
-    HBITMAP bitmap = nullptr;     // a memory DC's bitmap (the stock 1 x 1 bitmap at first)
-    HPALETTE palette = nullptr;   // the stock palette at first
-    HBRUSH brush = nullptr;       // the stock white brush at first
+    HWND hwnd = nullptr;         // a window DC's window
+    HBITMAP bitmap = nullptr;    // a memory DC's bitmap (the stock 1 x 1 bitmap at first)
+    HPALETTE palette = nullptr;  // the stock palette at first
+    HBRUSH brush = nullptr;      // the stock white brush at first
     bool paletteBackground = false;
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
-    int textPointSize = 8;        // the controls' font: 8 points, regular
+    int textPointSize = 8;  // the controls' font: 8 points, regular
     bool textBold = false;
-    bool hasPaintClip = false;    // BeginPaint: drawing limited to `paintClip` (client coords)
+    bool frame = false;         // GetFrameDC: (0, 0) is the frame's corner, not the client's
+    bool hasPaintClip = false;  // BeginPaint: drawing limited to `paintClip` (client coords)
     RECT paintClip{};
 };
+
+// A DC for a window's whole frame, to paint its non-client area (a menu bar); release it
+// with ReleaseDC.
+HDC GetFrameDC(HWND hwnd);
 
 HDC NewDC(DcKind kind, HWND hwnd);
 DeviceContext* FindDC(HDC hdc);

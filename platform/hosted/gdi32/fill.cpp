@@ -23,13 +23,13 @@ void FillBitmap(Bitmap* b, const RECT& rect, uint32_t rgb) {
     if (b->bitCount == 8) {
         PALETTEENTRY entries[256];
         for (int i = 0; i < 256; ++i) {
-            entries[i] = PALETTEENTRY{b->colors[i].rgbRed, b->colors[i].rgbGreen,
-                                      b->colors[i].rgbBlue, 0};
+            entries[i] =
+                PALETTEENTRY{b->colors[i].rgbRed, b->colors[i].rgbGreen, b->colors[i].rgbBlue, 0};
         }
         pixel[0] = static_cast<uint8_t>(NearestEntry(entries, std::max(b->colorCount, 1), rgb));
     } else if (b->bitCount == 16) {
-        uint16_t v = static_cast<uint16_t>((pixel[2] >> 3) << 10 | (pixel[1] >> 3) << 5 |
-                                           pixel[0] >> 3);
+        uint16_t v =
+            static_cast<uint16_t>((pixel[2] >> 3) << 10 | (pixel[1] >> 3) << 5 | pixel[0] >> 3);
         std::memcpy(pixel, &v, 2);
     }
     for (LONG y = r.top; y < r.bottom; ++y) {

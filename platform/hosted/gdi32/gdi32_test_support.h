@@ -75,8 +75,8 @@ struct Dib {
 inline std::vector<RGBQUAD> Ramp() {
     std::vector<RGBQUAD> c(256);
     for (int i = 0; i < 256; ++i) {
-        c[i] = RGBQUAD{static_cast<BYTE>(i / 2), static_cast<BYTE>(255 - i),
-                       static_cast<BYTE>(i), 0};
+        c[i] =
+            RGBQUAD{static_cast<BYTE>(i / 2), static_cast<BYTE>(255 - i), static_cast<BYTE>(i), 0};
     }
     return c;
 }

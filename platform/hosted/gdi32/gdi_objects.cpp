@@ -71,7 +71,9 @@ const uint32_t* Bitmap::RgbTable() {
     return rgb_.data();
 }
 
-COLORREF Brush::Color() const { return sysColor >= 0 ? GetSysColor(sysColor) : color; }
+COLORREF Brush::Color() const {
+    return sysColor >= 0 ? GetSysColor(sysColor) : color;
+}
 
 uint32_t NextHandleValue() {
     uint32_t id = TheObjects().next;
@@ -149,7 +151,9 @@ HGDIOBJ WINAPI GetStockObject(int index) {
     return nullptr;
 }
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return MakeBrush(color, -1, false, false); }
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+    return MakeBrush(color, -1, false, false);
+}
 
 HBRUSH WINAPI GetSysColorBrush(int index) {
     Objects& o = TheObjects();

@@ -17,7 +17,7 @@ struct GdiObject {
     explicit GdiObject(ObjectKind k) : kind(k) {}
     virtual ~GdiObject() = default;
     ObjectKind kind;
-    uint32_t id = 0;     // the handle's value
+    uint32_t id = 0;  // the handle's value
     bool stock = false;
     HDC selectedInto = nullptr;  // a bitmap's memory DC
     HGDIOBJ Handle() const { return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(id)); }
@@ -46,7 +46,7 @@ struct Bitmap : GdiObject {
     int bitCount = 8;      // 8, 16 (5-5-5), 24 or 32
     int stride = 4;        // bytes per memory row, a multiple of 4
     uint8_t* bits = nullptr;
-    int colorCount = 0;    // colour-table entries (2^bitCount for 8 bits)
+    int colorCount = 0;  // colour-table entries (2^bitCount for 8 bits)
     std::array<RGBQUAD, 256> colors{};
     uint32_t colorStamp = 1;  // raised by every colour-table change
     bool ownsBits = true;     // false for a view of a caller's packed DIB
@@ -94,9 +94,15 @@ T* Find(HGDIOBJ handle, ObjectKind kind) {
     GdiObject* o = FindObject(handle);
     return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
 }
-inline Bitmap* FindBitmap(HGDIOBJ h) { return Find<Bitmap>(h, ObjectKind::Bitmap); }
-inline Palette* FindPalette(HGDIOBJ h) { return Find<Palette>(h, ObjectKind::Palette); }
-inline Brush* FindBrush(HGDIOBJ h) { return Find<Brush>(h, ObjectKind::Brush); }
+inline Bitmap* FindBitmap(HGDIOBJ h) {
+    return Find<Bitmap>(h, ObjectKind::Bitmap);
+}
+inline Palette* FindPalette(HGDIOBJ h) {
+    return Find<Palette>(h, ObjectKind::Palette);
+}
+inline Brush* FindBrush(HGDIOBJ h) {
+    return Find<Brush>(h, ObjectKind::Brush);
+}
 
 // The brush that a class background or FillRect means by `brush`: a brush handle, or a system
 // colour index + 1 as window classes give it.

@@ -22,7 +22,9 @@ Records& TheRecords() {
     return records;
 }
 
-void ResetRecords() { TheRecords() = Records(); }
+void ResetRecords() {
+    TheRecords() = Records();
+}
 
 ResetRegistrar registrar(&ResetRecords);
 
@@ -82,9 +84,8 @@ void RecordPresent(HWND window, const RECT& rect) {
 }
 
 void RecordRealize(HPALETTE palette, bool background, const std::vector<PALETTEENTRY>& entries) {
-    Append(&TheRecords().palettes,
-           PaletteRecord{PaletteRecord::Realized, palette, background, 0,
-                         static_cast<UINT>(entries.size()), entries});
+    Append(&TheRecords().palettes, PaletteRecord{PaletteRecord::Realized, palette, background, 0,
+                                                 static_cast<UINT>(entries.size()), entries});
 }
 
 void RecordAnimate(HPALETTE palette, UINT first, UINT count,
@@ -120,10 +121,18 @@ bool WindowPixel(HWND hwnd, int x, int y, uint32_t* rgb) {
     return true;
 }
 
-const std::vector<PresentRecord>& PresentedRects() { return TheRecords().presents; }
-void ClearPresentedRects() { TheRecords().presents.clear(); }
-const std::vector<PaletteRecord>& PaletteRecords() { return TheRecords().palettes; }
-void ClearPaletteRecords() { TheRecords().palettes.clear(); }
+const std::vector<PresentRecord>& PresentedRects() {
+    return TheRecords().presents;
+}
+void ClearPresentedRects() {
+    TheRecords().presents.clear();
+}
+const std::vector<PaletteRecord>& PaletteRecords() {
+    return TheRecords().palettes;
+}
+void ClearPaletteRecords() {
+    TheRecords().palettes.clear();
+}
 
 std::vector<PALETTEENTRY> HardwarePalette() {
     const auto& hw = TheDisplay().hardware;

@@ -30,8 +30,8 @@ void ClearPresentedRects();
 struct PaletteRecord {
     enum Kind { Realized, Animated } kind;
     HPALETTE palette;
-    bool background;                    // Realized: realised as a background palette
-    UINT first;                         // Animated: the range asked for
+    bool background;  // Realized: realised as a background palette
+    UINT first;       // Animated: the range asked for
     UINT count;
     std::vector<PALETTEENTRY> entries;  // the palette's entries after the call
 };

@@ -74,8 +74,8 @@ BOOL WINAPI AnimatePalette(HPALETTE handle, UINT start, UINT count, const PALETT
     }
     count = std::min(count, n - start);
     Display& display = TheDisplay();
-    bool hardware = display.palette && display.foreground == palette->id &&
-                    palette->hardwareMap.size() == n;
+    bool hardware =
+        display.palette && display.foreground == palette->id && palette->hardwareMap.size() == n;
     bool hardwareChanged = false;
     bool changed = false;
     // Only entries created with PC_RESERVED may be animated; their flags stay.

@@ -36,8 +36,8 @@ HPALETTE IdentityPalette(const std::vector<RGBQUAD>& colors, std::vector<RGBQUAD
     for (int i = 0; i < 256; ++i) {
         bool fixed = i < s || i >= 256 - s;
         if (!fixed) {
-            lp.entries[i] = PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen,
-                                         colors[i].rgbBlue, PC_RESERVED};
+            lp.entries[i] =
+                PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, PC_RESERVED};
         } else {
             if (!statics) {
                 BYTE v = i == 0 ? 0 : 255;
@@ -103,8 +103,8 @@ TEST(Palette, StaticColoursKeepTheirPlaceOnThePaletteDevice) {
     HDC dc = GetDC(nullptr);
     PALETTEENTRY e[256];
     ASSERT_EQ(GetSystemPaletteEntries(dc, 0, 256, e), 256u);
-    const BYTE low[10][3] = {{0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
-                             {0, 0, 128},   {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+    const BYTE low[10][3] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                             {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
                              {192, 220, 192}, {166, 202, 240}};
     const BYTE high[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
                               {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
@@ -210,8 +210,8 @@ TEST_P(Profiles, AnimationShowsAtOnce) {
 TEST_P(Profiles, OnlyReservedEntriesAnimate) {
     LogPalette256 lp;
     for (int i = 0; i < 256; ++i) {
-        lp.entries[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0,
-                                     static_cast<BYTE>(i % 2 ? PC_RESERVED : 0)};
+        lp.entries[i] =
+            PALETTEENTRY{static_cast<BYTE>(i), 0, 0, static_cast<BYTE>(i % 2 ? PC_RESERVED : 0)};
     }
     HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
     PALETTEENTRY blue[4];

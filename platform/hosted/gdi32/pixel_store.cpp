@@ -42,7 +42,9 @@ PixelStore::~PixelStore() {
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
 }
 
-const std::vector<PixelStore*>& PixelStore::All() { return Stores(); }
+const std::vector<PixelStore*>& PixelStore::All() {
+    return Stores();
+}
 
 void PixelStore::Resize(int width, int height) {
     width = std::max(width, 0);
@@ -82,7 +84,9 @@ void PixelStore::Present(const RECT& rect) {
     }
 }
 
-void PixelStore::PresentAll() { Present(RECT{0, 0, width_, height_}); }
+void PixelStore::PresentAll() {
+    Present(RECT{0, 0, width_, height_});
+}
 
 void PixelStore::NoteIndexedCopy(uint32_t bitmapId, uint32_t paletteId, int dx, int dy,
                                  const uint8_t* index, const RECT& area) {
@@ -107,8 +111,8 @@ void PixelStore::NoteIndexedCopy(uint32_t bitmapId, uint32_t paletteId, int dx, 
         NotePlainWrite(area);
         same = nullptr;
         for (LinkedSource& s : linked_) {
-            if (s.bitmapId == bitmapId && s.paletteId == paletteId && s.dx == dx &&
-                s.dy == dy && std::memcmp(s.index.data(), index, 256) == 0) {
+            if (s.bitmapId == bitmapId && s.paletteId == paletteId && s.dx == dx && s.dy == dy &&
+                std::memcmp(s.index.data(), index, 256) == 0) {
                 same = &s;
             }
         }
@@ -152,8 +156,7 @@ void PixelStore::ApplyAnimation(uint32_t paletteId, uint32_t first, uint32_t cou
         if (s.paletteId != paletteId) {
             continue;
         }
-        Bitmap* bitmap = FindBitmap(
-            reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(s.bitmapId)));
+        Bitmap* bitmap = FindBitmap(reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(s.bitmapId)));
         if (!bitmap || bitmap->bitCount != 8) {
             s.area.clear();  // the bitmap is gone: what it showed stays as it is
             continue;

@@ -56,8 +56,7 @@ public:
 
     // True colour: the palette `paletteId` changed its entries first..first+count-1 to `rgb`
     // (0x00RRGGBB per logical index); repaints and presents the pixels showing them.
-    void ApplyAnimation(uint32_t paletteId, uint32_t first, uint32_t count,
-                        const uint32_t* rgb);
+    void ApplyAnimation(uint32_t paletteId, uint32_t first, uint32_t count, const uint32_t* rgb);
     // Palette display: the hardware palette changed; recompute every pixel and present.
     void RefreshFromHardware(const uint32_t* hardwareRgb);
 

@@ -36,7 +36,9 @@ StoreColor ResolveColor(const DeviceContext* dc, COLORREF color) {
     return ColorForRgb(ToRgb(color & 0xFFFFFF));
 }
 
-void Unlink(PixelStore* store, const RECT& area) { store->NotePlainWrite(area); }
+void Unlink(PixelStore* store, const RECT& area) {
+    store->NotePlainWrite(area);
+}
 
 void FillStore(DrawTarget* target, const RECT& area, StoreColor color) {
     PixelStore* store = target->store;

@@ -11,8 +11,8 @@
 namespace hosted::gdi32 {
 
 struct StoreColor {
-    uint32_t rgb = 0;     // 0x00RRGGBB as shown
-    uint8_t index = 0;    // hardware index on a palette display
+    uint32_t rgb = 0;   // 0x00RRGGBB as shown
+    uint8_t index = 0;  // hardware index on a palette display
 };
 
 // What a COLORREF means in a DC: PALETTEINDEX and PALETTERGB go through the DC's palette.

@@ -30,7 +30,9 @@ State& TheState() {
     return state;
 }
 
-void ResetDisplay() { TheState() = State(); }
+void ResetDisplay() {
+    TheState() = State();
+}
 
 ResetRegistrar registrar(&ResetDisplay);
 
@@ -109,7 +111,9 @@ Display& TheDisplay() {
     return state.display;
 }
 
-const std::array<PALETTEENTRY, 20>& StaticColors() { return kStatic; }
+const std::array<PALETTEENTRY, 20>& StaticColors() {
+    return kStatic;
+}
 
 std::vector<PALETTEENTRY> DefaultPaletteEntries() {
     return std::vector<PALETTEENTRY>(kStatic.begin(), kStatic.end());
@@ -189,8 +193,7 @@ UINT Realize(Palette* palette, bool background) {
         }
         if (slot < 0) {
             slot = NearestOf(d.hardwareRgb.data(), 256, rgb, defined.data());
-        } else if (!background && !(e.peFlags & PC_EXPLICIT) && !d.fixed[slot] &&
-                   !defined[slot]) {
+        } else if (!background && !(e.peFlags & PC_EXPLICIT) && !d.fixed[slot] && !defined[slot]) {
             SetEntry(d, slot, e);
             defined[slot] = true;
         }
@@ -222,8 +225,8 @@ void ForgetPalette(uint32_t id) {
 
 UINT SetUse(UINT use) {
     Display& d = TheDisplay();
-    if (!d.palette || (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC &&
-                       use != SYSPAL_NOSTATIC256)) {
+    if (!d.palette ||
+        (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC && use != SYSPAL_NOSTATIC256)) {
         return SYSPAL_ERROR;
     }
     UINT former = d.use;

@@ -32,7 +32,9 @@ Extent Measure(const DeviceContext* dc, const std::string& text) {
     return e;
 }
 
-int LineHeight(const DeviceContext* dc) { return Measure(dc, "Xy").height; }
+int LineHeight(const DeviceContext* dc) {
+    return Measure(dc, "Xy").height;
+}
 
 // Draws one line with its top-left at (x, y) in client coordinates; `underline` is the index of
 // the character to underline, or -1.
@@ -45,8 +47,8 @@ void DrawLine(DeviceContext* dc, DrawTarget* target, int x, int y, const std::st
     std::vector<uint8_t> mask(static_cast<size_t>(e.width) * e.height, 0);
     int w = e.width;
     int h = e.height;
-    if (!host::Current().RenderText(text, dc->textPointSize, dc->textBold, mask.data(), e.width,
-                                    &w, &h)) {
+    if (!host::Current().RenderText(text, dc->textPointSize, dc->textBold, mask.data(), e.width, &w,
+                                    &h)) {
         return;
     }
     w = std::min(w, e.width);
@@ -178,9 +180,8 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) 
         return total;
     }
     if (!(format & DT_NOCLIP)) {
-        hosted::user32::IntersectAll(&target.clip,
-                                     hosted::user32::Offset(*rect, target.origin.x,
-                                                            target.origin.y));
+        hosted::user32::IntersectAll(
+            &target.clip, hosted::user32::Offset(*rect, target.origin.x, target.origin.y));
     }
     int y = rect->top;
     if (format & DT_SINGLELINE) {

@@ -17,7 +17,9 @@ CursorState& TheCursor() {
     return *state;
 }
 
-void ResetCursor() { TheCursor() = CursorState(); }
+void ResetCursor() {
+    TheCursor() = CursorState();
+}
 
 hosted::ResetRegistrar registrar(&ResetCursor);
 

@@ -41,21 +41,39 @@ void ApplyTopLevelSize(HWND hwnd, int width, int height) {
     }
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == w->Width() && height == w->Height()) {
+    if (width == w->FrameWidth() && height == w->FrameHeight()) {
         return;
     }
     w->frame.right = w->frame.left + width;
     w->frame.bottom = w->frame.top + height;
     w->store->Resize(width, height);
+    w->ncPaint = true;
     InvalidateArea(w, nullptr, true);
-    Send(hwnd, WM_SIZE, 0, MAKELPARAM(width, height));
+    Send(hwnd, WM_SIZE, 0, MAKELPARAM(w->Width(), w->Height()));
+}
+
+void SetNonClientInsets(HWND hwnd, const RECT& insets) {
+    Window* w = FindRecord(hwnd);
+    if (!w) {
+        return;
+    }
+    w->nonClient = RECT{std::max<LONG>(insets.left, 0), std::max<LONG>(insets.top, 0),
+                        std::max<LONG>(insets.right, 0), std::max<LONG>(insets.bottom, 0)};
+    w->ncPaint = true;
+    InvalidateArea(w, nullptr, true);
+    if (Window* parent = FindRecord(w->parent)) {
+        InvalidateArea(parent, &w->frame, true);
+    }
+    Send(hwnd, WM_SIZE, 0, MAKELPARAM(w->Width(), w->Height()));
 }
 
 }  // namespace hosted::user32
 
 using namespace hosted::user32;
 
-HWND WINAPI GetDesktopWindow() { return DesktopHandle(); }
+HWND WINAPI GetDesktopWindow() {
+    return DesktopHandle();
+}
 
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
     if (!rect) {
@@ -88,7 +106,9 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
         return FALSE;
     }
     POINT o = ScreenOrigin(w);
-    *rect = RECT{o.x, o.y, o.x + w->Width(), o.y + w->Height()};
+    o.x -= w->nonClient.left;
+    o.y -= w->nonClient.top;
+    *rect = RECT{o.x, o.y, o.x + w->FrameWidth(), o.y + w->FrameHeight()};
     return TRUE;
 }
 
@@ -163,21 +183,22 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     }
     if (!w->parent) {
         if (sized) {
-            w->store->Resize(w->Width(), w->Height());
+            w->store->Resize(w->FrameWidth(), w->FrameHeight());
             if (!(flags & SWP_NOREDRAW)) {
+                w->ncPaint = true;
                 InvalidateArea(w, nullptr, true);
             }
         }
         if ((moved || sized) && w->native && !w->foreign) {
-            host::Current().SetNativeWindowGeometry(w->native, next.left, next.top, w->Width(),
-                                                    w->Height());
+            host::Current().SetNativeWindowGeometry(w->native, next.left, next.top, w->FrameWidth(),
+                                                    w->FrameHeight());
         }
     }
     if (moved) {
         Send(hwnd, WM_MOVE, 0, MAKELPARAM(next.left, next.top));
     }
-    if (sized && FindRecord(hwnd)) {
-        Send(hwnd, WM_SIZE, 0, MAKELPARAM(next.right - next.left, next.bottom - next.top));
+    if (sized && (w = FindRecord(hwnd))) {
+        Send(hwnd, WM_SIZE, 0, MAKELPARAM(w->Width(), w->Height()));
     }
     if ((flags & SWP_SHOWWINDOW) && FindRecord(hwnd)) {
         ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);

@@ -29,7 +29,9 @@ InputState& TheInput() {
     return *state;
 }
 
-void ResetInput() { TheInput() = InputState(); }
+void ResetInput() {
+    TheInput() = InputState();
+}
 
 ResetRegistrar registrar(&ResetInput);
 
@@ -108,6 +110,24 @@ int ButtonFlag(int button) {
     return button == 2 ? MK_MBUTTON : button == 3 ? MK_RBUTTON : MK_LBUTTON;
 }
 
+// The pointer is over a top-level window's frame: WM_NCHITTEST decides, and anything but the
+// client area gets the non-client messages (left button only), in screen coordinates.
+void NonClientMouse(Window* top, const host::Event& e) {
+    const POINT at = TheInput().cursor;
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    HWND hwnd = top->handle;
+    LRESULT hit = Send(hwnd, WM_NCHITTEST, 0, where);
+    if (hit == HTCLIENT || hit == HTNOWHERE || !FindRecord(hwnd)) {
+        return;
+    }
+    if (e.type == host::EventType::MouseMove) {
+        Post(hwnd, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), where);
+    } else if (e.button == 1) {
+        Post(hwnd, e.type == host::EventType::MouseDown ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP,
+             static_cast<WPARAM>(hit), where);
+    }
+}
+
 void Mouse(const host::Event& e) {
     InputState& in = TheInput();
     Window* top = TopLevelByNative(e.window);
@@ -127,12 +147,16 @@ void Mouse(const host::Event& e) {
         Activate(top->handle);
     }
     Window* target = nullptr;
-    POINT pt{e.x, e.y};
+    POINT pt{e.x - top->nonClient.left, e.y - top->nonClient.top};
     if (Window* capture = FindRecord(GetCapture())) {
         POINT origin = ScreenOrigin(capture);
         pt = POINT{in.cursor.x - origin.x, in.cursor.y - origin.y};
         target = capture;
     } else if ((top = FindRecord(top->handle))) {
+        if (pt.x < 0 || pt.y < 0 || pt.x >= top->Width() || pt.y >= top->Height()) {
+            NonClientMouse(top, e);
+            return;
+        }
         target = ChildAtPoint(top, &pt);
         if (target->style & WS_DISABLED) {
             return;
@@ -224,13 +248,12 @@ int CharFor(int vk) {
         char shifted;
     };
     static const Pair kKeys[] = {
-        {VK_SPACE, ' ', ' '},   {VK_RETURN, '\r', '\r'}, {VK_BACK, '\b', '\b'},
-        {VK_TAB, '\t', '\t'},   {VK_ESCAPE, 27, 27},     {0x6A, '*', '*'},
-        {0x6B, '+', '+'},       {0x6D, '-', '-'},        {0x6E, '.', '.'},
-        {0x6F, '/', '/'},       {0xBA, ';', ':'},        {0xBB, '=', '+'},
-        {0xBC, ',', '<'},       {0xBD, '-', '_'},        {0xBE, '.', '>'},
-        {0xBF, '/', '?'},       {0xC0, '`', '~'},        {0xDB, '[', '{'},
-        {0xDC, '\\', '|'},      {0xDD, ']', '}'},        {0xDE, '\'', '"'},
+        {VK_SPACE, ' ', ' '}, {VK_RETURN, '\r', '\r'}, {VK_BACK, '\b', '\b'}, {VK_TAB, '\t', '\t'},
+        {VK_ESCAPE, 27, 27},  {0x6A, '*', '*'},        {0x6B, '+', '+'},      {0x6D, '-', '-'},
+        {0x6E, '.', '.'},     {0x6F, '/', '/'},        {0xBA, ';', ':'},      {0xBB, '=', '+'},
+        {0xBC, ',', '<'},     {0xBD, '-', '_'},        {0xBE, '.', '>'},      {0xBF, '/', '?'},
+        {0xC0, '`', '~'},     {0xDB, '[', '{'},        {0xDC, '\\', '|'},     {0xDD, ']', '}'},
+        {0xDE, '\'', '"'},
     };
     for (const Pair& k : kKeys) {
         if (k.vk == vk) {
@@ -272,7 +295,9 @@ void NoteRetrieved(const MSG& msg) {
     }
 }
 
-POINT CursorPosition() { return TheInput().cursor; }
+POINT CursorPosition() {
+    return TheInput().cursor;
+}
 
 }  // namespace hosted::user32
 

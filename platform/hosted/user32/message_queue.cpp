@@ -102,8 +102,7 @@ bool Poll(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
         }
         return true;
     }
-    return
-           TakeQuit(filter, first, last, remove, msg) || TakePaint(filter, first, last, msg) ||
+    return TakeQuit(filter, first, last, remove, msg) || TakePaint(filter, first, last, msg) ||
            TakeDueTimer(filter, first, last, remove, msg);
 }
 

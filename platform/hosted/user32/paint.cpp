@@ -11,7 +11,9 @@ namespace {
 // for paint work on every empty poll, so the search is skipped while nothing is invalid).
 bool anyInvalid = false;
 
-void ResetPaint() { anyInvalid = false; }
+void ResetPaint() {
+    anyInvalid = false;
+}
 
 ResetRegistrar registrar(&ResetPaint);
 
@@ -137,6 +139,14 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     const bool erase = w->updateErase;
     w->update = RECT{0, 0, 0, 0};
     w->updateErase = false;
+    if (w->ncPaint) {
+        // The frame first (a menu bar, for instance); wParam 1 means the whole frame.
+        w->ncPaint = false;
+        Send(hwnd, WM_NCPAINT, 1, 0);
+        if (!FindRecord(hwnd)) {
+            return nullptr;
+        }
+    }
     HDC hdc = GetDC(hwnd);
     if (auto* dc = hosted::gdi32::FindDC(hdc)) {
         dc->hasPaintClip = true;

@@ -8,7 +8,9 @@
 
 namespace hosted::user32 {
 
-inline bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+inline bool IsEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 inline RECT MakeRect(LONG left, LONG top, LONG right, LONG bottom) {
     return RECT{left, top, right, bottom};

@@ -48,7 +48,9 @@ std::array<COLORREF, kColorCount>& Colors() {
     return *colors;
 }
 
-void ResetColors() { Colors() = kClassic; }
+void ResetColors() {
+    Colors() = kClassic;
+}
 
 ResetRegistrar registrar(&ResetColors);
 
@@ -75,7 +77,9 @@ BOOL WINAPI SetSysColors(int count, const int* elements, const COLORREF* values)
         Send(h, WM_SYSCOLORCHANGE, 0, 0);
     }
     for (HWND h : AllWindowsPreOrder()) {
-        InvalidateArea(FindRecord(h), nullptr, true);
+        Window* w = FindRecord(h);
+        w->ncPaint = true;
+        InvalidateArea(w, nullptr, true);
     }
     return TRUE;
 }

@@ -11,8 +11,8 @@
 namespace hosted::user32 {
 namespace {
 
-constexpr UINT kMinimumPeriod = 10;            // USER_TIMER_MINIMUM
-constexpr UINT kMaximumPeriod = 0x7FFFFFFF;    // USER_TIMER_MAXIMUM
+constexpr UINT kMinimumPeriod = 10;          // USER_TIMER_MINIMUM
+constexpr UINT kMaximumPeriod = 0x7FFFFFFF;  // USER_TIMER_MAXIMUM
 constexpr UINT_PTR kFirstThreadTimerId = 0x7FFF0000;
 
 struct Timer {
@@ -35,12 +35,16 @@ Timers& TheTimers() {
     return *timers;
 }
 
-void ResetTimers() { TheTimers() = Timers(); }
+void ResetTimers() {
+    TheTimers() = Timers();
+}
 
 ResetRegistrar registrar(&ResetTimers);
 
 // Signed distance from now to the timer's due time.
-int32_t DueIn(const Timer& t, uint32_t now) { return static_cast<int32_t>(t.due - now); }
+int32_t DueIn(const Timer& t, uint32_t now) {
+    return static_cast<int32_t>(t.due - now);
+}
 
 }  // namespace
 
@@ -90,9 +94,9 @@ bool NextTimerDue(uint32_t* ms) {
 
 void KillTimersOf(HWND hwnd) {
     auto& list = TheTimers().list;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const Timer& t) { return t.hwnd == hwnd; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+        list.end());
 }
 
 }  // namespace hosted::user32
@@ -107,9 +111,8 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     Timers& timers = TheTimers();
     if (!hwnd) {
         // A thread timer: a new id unless `id` names an existing one.
-        bool exists = std::any_of(timers.list.begin(), timers.list.end(), [&](const Timer& t) {
-            return !t.hwnd && t.id == id;
-        });
+        bool exists = std::any_of(timers.list.begin(), timers.list.end(),
+                                  [&](const Timer& t) { return !t.hwnd && t.id == id; });
         if (!exists) {
             id = timers.nextThreadId++;
         }

@@ -22,7 +22,9 @@ DWORD NextTimer(HWND hwnd, MSG* msg) {
 }
 
 int callbackCount = 0;
-void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) { ++callbackCount; }
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    ++callbackCount;
+}
 
 }  // namespace
 

@@ -29,9 +29,9 @@ Registry& TheRegistry() {
 void ResetClasses() {
     Registry& registry = TheRegistry();
     auto& classes = registry.classes;
-    classes.erase(std::remove_if(classes.begin(), classes.end(),
-                                 [](const auto& c) { return !c->system; }),
-                  classes.end());
+    classes.erase(
+        std::remove_if(classes.begin(), classes.end(), [](const auto& c) { return !c->system; }),
+        classes.end());
     for (auto& c : classes) {
         c->windowCount = 0;
     }

@@ -14,8 +14,8 @@ struct WindowClass {
     std::string name;      // as registered; looked up without regard to case
     std::string menuName;  // copy of lpszMenuName when it is a string
     ATOM atom = 0;
-    WNDCLASSA info{};      // lpszClassName and lpszMenuName point into this record
-    int windowCount = 0;   // live windows of this class
+    WNDCLASSA info{};     // lpszClassName and lpszMenuName point into this record
+    int windowCount = 0;  // live windows of this class
     bool system = false;
 };
 

@@ -29,8 +29,7 @@ TEST(WindowClass, UnregisterFailsWhileAWindowOfTheClassExists) {
     DestroyWindow(w);
     EXPECT_TRUE(UnregisterClassA("logging", nullptr));
     EXPECT_FALSE(UnregisterClassA("logging", nullptr));
-    EXPECT_EQ(CreateWindowExA(0, "logging", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
+    EXPECT_EQ(CreateWindowExA(0, "logging", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
 }

@@ -44,6 +44,16 @@ void FinishRecord(HWND hwnd) {
     if (!w) {
         return;
     }
+    // Children made while the window was being destroyed go with it.
+    while (!w->children.empty()) {
+        HWND late = w->children.front();
+        DestroyWindow(late);
+        if (!(w = FindRecord(hwnd))) {
+            return;
+        }
+        auto& c = w->children;
+        c.erase(std::remove(c.begin(), c.end(), late), c.end());
+    }
     if (Window* parent = FindRecord(w->parent)) {
         auto& c = parent->children;
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
@@ -68,8 +78,8 @@ ATOM ForeignClass() {
 // Creates a window: the record, then WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE, then shows it
 // when WS_VISIBLE was asked for. `native` is a foreign native window to wrap (top level only).
 HWND CreateWindowRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                        int y, int width, int height, HWND parent, HMENU menu,
-                        HINSTANCE instance, LPVOID param, host::NativeId native) {
+                        int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                        LPVOID param, host::NativeId native) {
     auto cls = FindClass(className);
     if (!cls) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -114,9 +124,10 @@ HWND CreateWindowRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWOR
         }
         RegisterTopLevel(hwnd);
     }
-    CREATESTRUCTA cs{param,  instance, menu,     parent,     at.height, at.width,
-                     at.y,   at.x,     static_cast<LONG>(style), windowName, className,
-                     exStyle};
+    CREATESTRUCTA cs{param,      instance,  menu,
+                     parent,     at.height, at.width,
+                     at.y,       at.x,      static_cast<LONG>(style),
+                     windowName, className, exStyle};
     if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if (FindRecord(hwnd)) {
             Send(hwnd, WM_NCDESTROY, 0, 0);
@@ -169,8 +180,8 @@ uint32_t NativeWindowOf(HWND hwnd) {
 
 using namespace hosted::user32;
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
     return CreateWindowRecord(exStyle, className, windowName, style, x, y, width, height, parent,
                               menu, instance, param, 0);

@@ -27,6 +27,11 @@ void SyncNative(Window* w);
 // A top-level window's new size: the store follows; WM_SIZE is sent and the window repainted.
 void ApplyTopLevelSize(HWND hwnd, int width, int height);
 
+// Gives a window a non-client area (insets on each side of its frame, such as a menu bar at the
+// top): the client area shrinks, WM_SIZE reports it, and the frame is painted again
+// (WM_NCPAINT from the next BeginPaint; draw it through gdi32::GetFrameDC).
+void SetNonClientInsets(HWND hwnd, const RECT& insets);
+
 // ---- Activation and focus
 // Makes a top-level window the active one (WM_ACTIVATE to the old and the new window).
 void Activate(HWND hwnd);

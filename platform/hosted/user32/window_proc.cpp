@@ -106,6 +106,18 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 }
             }
             return 0;
+        case WM_NCHITTEST: {
+            // The non-client area: a menu bar at the top, or the caption.
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            POINT o = ScreenOrigin(w);
+            if (p.x >= o.x && p.y >= o.y && p.x < o.x + w->Width() && p.y < o.y + w->Height()) {
+                return HTCLIENT;
+            }
+            if (p.y < o.y && p.y >= o.y - w->nonClient.top) {
+                return w->menu ? HTMENU : HTCAPTION;
+            }
+            return HTNOWHERE;
+        }
         case WM_MOUSEACTIVATE:
             return 1;  // MA_ACTIVATE
         case WM_NCACTIVATE:

@@ -20,7 +20,9 @@ Focus& TheFocus() {
     return *focus;
 }
 
-void ResetFocus() { TheFocus() = Focus(); }
+void ResetFocus() {
+    TheFocus() = Focus();
+}
 
 ResetRegistrar registrar(&ResetFocus);
 
@@ -47,8 +49,8 @@ uint32_t NativeFlags(const Window* w) {
 // After a window went away or was hidden: its owner (or nothing) becomes active.
 void ActivateSuccessor(const Window* w) {
     Window* owner = FindRecord(w->owner);
-    HWND next = owner && (owner->style & WS_VISIBLE) && !owner->destroying ? owner->handle
-                                                                            : nullptr;
+    HWND next =
+        owner && (owner->style & WS_VISIBLE) && !owner->destroying ? owner->handle : nullptr;
     TheFocus().active = nullptr;
     if (next) {
         Activate(next);
@@ -67,8 +69,8 @@ void SyncNative(Window* w) {
         desc.title = w->text;
         desc.x = w->frame.left;
         desc.y = w->frame.top;
-        desc.width = w->Width();
-        desc.height = w->Height();
+        desc.width = w->FrameWidth();
+        desc.height = w->FrameHeight();
         desc.flags = NativeFlags(w);
         w->native = host::Current().CreateNativeWindow(desc);
         w->store->SetNative(w->native);
@@ -116,7 +118,9 @@ void LeaveSubtree(HWND root) {
 
 using namespace hosted::user32;
 
-BOOL WINAPI IsWindow(HWND hwnd) { return FindRecord(hwnd) || hwnd == DesktopHandle(); }
+BOOL WINAPI IsWindow(HWND hwnd) {
+    return FindRecord(hwnd) || hwnd == DesktopHandle();
+}
 
 BOOL WINAPI IsWindowVisible(HWND hwnd) {
     Window* w = FindRecord(hwnd);
@@ -157,7 +161,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow) {
         if (show) {
             w->style |= WS_VISIBLE;
             for (HWND h : SubtreePreOrder(hwnd)) {
-                InvalidateArea(FindRecord(h), nullptr, true);
+                Window* r = FindRecord(h);
+                r->ncPaint = true;
+                InvalidateArea(r, nullptr, true);
             }
         } else {
             w->style &= ~WS_VISIBLE;
@@ -203,7 +209,9 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     return wasDisabled;
 }
 
-HWND WINAPI GetActiveWindow() { return TheFocus().active; }
+HWND WINAPI GetActiveWindow() {
+    return TheFocus().active;
+}
 
 HWND WINAPI SetActiveWindow(HWND hwnd) {
     Window* w = FindRecord(hwnd);
@@ -216,7 +224,9 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
     return old;
 }
 
-HWND WINAPI GetForegroundWindow() { return TheFocus().active; }
+HWND WINAPI GetForegroundWindow() {
+    return TheFocus().active;
+}
 
 BOOL WINAPI SetForegroundWindow(HWND hwnd) {
     Window* top = TopLevelOf(FindRecord(hwnd));
@@ -227,7 +237,9 @@ BOOL WINAPI SetForegroundWindow(HWND hwnd) {
     return TRUE;
 }
 
-HWND WINAPI GetFocus() { return TheFocus().focus; }
+HWND WINAPI GetFocus() {
+    return TheFocus().focus;
+}
 
 HWND WINAPI SetFocus(HWND hwnd) {
     Focus& f = TheFocus();
@@ -271,4 +283,6 @@ BOOL WINAPI ReleaseCapture() {
     return TRUE;
 }
 
-HWND WINAPI GetCapture() { return TheFocus().capture; }
+HWND WINAPI GetCapture() {
+    return TheFocus().capture;
+}

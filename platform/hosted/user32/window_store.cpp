@@ -40,7 +40,9 @@ void ResetWindows() {
 
 ResetRegistrar registrar(&ResetWindows);
 
-uintptr_t Key(HWND hwnd) { return reinterpret_cast<uintptr_t>(hwnd); }
+uintptr_t Key(HWND hwnd) {
+    return reinterpret_cast<uintptr_t>(hwnd);
+}
 
 void AppendSubtree(HWND root, std::vector<HWND>* out) {
     Window* w = FindRecord(root);
@@ -61,7 +63,9 @@ Window* FindRecord(HWND hwnd) {
     return it == records.end() ? nullptr : it->second.get();
 }
 
-HWND DesktopHandle() { return reinterpret_cast<HWND>(kDesktopHandle); }
+HWND DesktopHandle() {
+    return reinterpret_cast<HWND>(kDesktopHandle);
+}
 
 Window* TopLevelOf(Window* w) {
     while (w && w->parent) {
@@ -79,7 +83,9 @@ bool IsSelfOrDescendant(HWND ancestor, HWND hwnd) {
     return false;
 }
 
-std::vector<HWND> TopLevelWindows() { return TheTable().topLevel; }
+std::vector<HWND> TopLevelWindows() {
+    return TheTable().topLevel;
+}
 
 std::vector<HWND> SubtreePreOrder(HWND root) {
     std::vector<HWND> out;
@@ -107,20 +113,22 @@ bool IsShown(const Window* w) {
 
 POINT StoreOrigin(const Window* w) {
     POINT p{0, 0};
-    while (w && w->parent) {
-        p.x += w->frame.left;
-        p.y += w->frame.top;
-        w = FindRecord(w->parent);
+    for (; w; w = FindRecord(w->parent)) {
+        p.x += w->nonClient.left;
+        p.y += w->nonClient.top;
+        if (w->parent) {
+            p.x += w->frame.left;
+            p.y += w->frame.top;
+        }
     }
     return p;
 }
 
 POINT ScreenOrigin(const Window* w) {
     POINT p{0, 0};
-    while (w) {
-        p.x += w->frame.left;
-        p.y += w->frame.top;
-        w = FindRecord(w->parent);
+    for (; w; w = FindRecord(w->parent)) {
+        p.x += w->frame.left + w->nonClient.left;
+        p.y += w->frame.top + w->nonClient.top;
     }
     return p;
 }
@@ -177,7 +185,8 @@ Window* ChildAtPoint(Window* w, POINT* point) {
         Window* hit = nullptr;
         for (HWND c : w->children) {
             Window* child = FindRecord(c);
-            if (child && (child->style & WS_VISIBLE) && Contains(child->frame, point->x, point->y)) {
+            if (child && (child->style & WS_VISIBLE) &&
+                Contains(child->frame, point->x, point->y)) {
                 hit = child;
                 break;
             }
@@ -185,8 +194,8 @@ Window* ChildAtPoint(Window* w, POINT* point) {
         if (!hit) {
             return w;
         }
-        point->x -= hit->frame.left;
-        point->y -= hit->frame.top;
+        point->x -= hit->frame.left + hit->nonClient.left;
+        point->y -= hit->frame.top + hit->nonClient.top;
         w = hit;
     }
 }
@@ -221,6 +230,8 @@ bool IsLiveHandle(HWND hwnd) {
     return table.live.count(Key(hwnd)) != 0;
 }
 
-void RegisterTopLevel(HWND hwnd) { TheTable().topLevel.push_back(hwnd); }
+void RegisterTopLevel(HWND hwnd) {
+    TheTable().topLevel.push_back(hwnd);
+}
 
 }  // namespace hosted::user32

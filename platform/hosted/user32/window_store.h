@@ -4,7 +4,8 @@
 // Every window is an ordinary record: class, procedure, styles, text, control id, extra bytes,
 // parent and children. A top-level window owns the pixel store that it and all its children
 // draw into, and (while it is shown) a native host window that the store is presented on.
-// There is no non-client area: a window's client area is the whole window.
+// A window's non-client area is an inset on each side of its frame (none unless a module sets
+// one, as a menu bar does with SetNonClientInsets); the native window shows the whole frame.
 //
 // Records are found by handle; a record lives until DestroyWindow has sent WM_NCDESTROY, so code
 // that calls out into window procedures must look the handle up again afterwards.
@@ -36,33 +37,44 @@ struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
     WNDPROC proc = nullptr;
-    DWORD style = 0;    // WS_VISIBLE and WS_DISABLED are the visibility and enabled state
+    DWORD style = 0;  // WS_VISIBLE and WS_DISABLED are the visibility and enabled state
     DWORD exStyle = 0;
     std::string text;
-    LONG_PTR id = 0;    // GWL_ID: a child's control id (the hMenu given to CreateWindowExA)
+    LONG_PTR id = 0;       // GWL_ID: a child's control id (the hMenu given to CreateWindowExA)
     HMENU menu = nullptr;  // a top-level window's menu bar (SetMenu)
     HINSTANCE instance = nullptr;
-    LONG_PTR userData = 0;  // GWL_USERDATA
+    LONG_PTR userData = 0;            // GWL_USERDATA
     std::vector<uint8_t> extraBytes;  // the class's cbWndExtra, zeroed; DWL_* offsets live here
 
-    HWND parent = nullptr;  // null for a top-level window (its parent is the desktop)
-    HWND owner = nullptr;   // a top-level window's owner
+    HWND parent = nullptr;       // null for a top-level window (its parent is the desktop)
+    HWND owner = nullptr;        // a top-level window's owner
     std::vector<HWND> children;  // in z-order, topmost first (new children go to the bottom)
 
-    RECT frame{};       // in the parent's client coordinates; screen coordinates at top level
-    RECT update{};      // invalid part of the client area, in client coordinates
+    RECT frame{};          // in the parent's client coordinates; screen coordinates at top level
+    RECT nonClient{};      // thickness of the non-client area on each side of the frame
+    bool ncPaint = false;  // the non-client area needs WM_NCPAINT
+    RECT update{};         // invalid part of the client area, in client coordinates
     bool updateErase = false;
     bool destroying = false;
 
-    host::NativeId native = 0;  // the host window while a top-level window is shown
-    bool foreign = false;       // wraps a native window of another program
+    host::NativeId native = 0;                 // the host window while a top-level window is shown
+    bool foreign = false;                      // wraps a native window of another program
     std::unique_ptr<gdi32::PixelStore> store;  // top-level windows only
 
     std::unique_ptr<WindowExtension> extension;
 
     bool IsChild() const { return parent != nullptr; }
-    LONG Width() const { return frame.right - frame.left; }
-    LONG Height() const { return frame.bottom - frame.top; }
+    LONG FrameWidth() const { return frame.right - frame.left; }
+    LONG FrameHeight() const { return frame.bottom - frame.top; }
+    // The client area's size.
+    LONG Width() const {
+        LONG w = FrameWidth() - nonClient.left - nonClient.right;
+        return w > 0 ? w : 0;
+    }
+    LONG Height() const {
+        LONG h = FrameHeight() - nonClient.top - nonClient.bottom;
+        return h > 0 ? h : 0;
+    }
 };
 
 // The record of a live window; null for null, stale or foreign handles and the desktop.
@@ -89,7 +101,8 @@ std::vector<HWND> AllWindowsPreOrder();
 // True when the window and all its ancestors have WS_VISIBLE.
 bool IsShown(const Window* w);
 
-// Where the window's client (0, 0) lies in its top-level window's pixel store.
+// Where the window's client (0, 0) lies in its top-level window's pixel store (which holds
+// the top-level window's whole frame).
 POINT StoreOrigin(const Window* w);
 
 // Where the window's client (0, 0) lies on the screen.

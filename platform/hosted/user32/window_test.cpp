@@ -1,9 +1,12 @@
 // Window creation and destruction, geometry, window data, focus, native windows and input.
 #include <gtest/gtest.h>
 
+#include "gdi32/device_context.h"
+#include "gdi32/gdi_test_api.h"
 #include "headless/headless.h"
 #include "user32/hosted_user32.h"
 #include "user32/user32_test_support.h"
+#include "user32/window_manager.h"
 #include "windows.h"
 
 using namespace user32_test;
@@ -194,8 +197,7 @@ TEST(Window, TopLevelWindowsGetNativeWindowsWhileShown) {
     RegisterLogging();
     host::ScreenInfo screen = host::Current().Screen();
     HWND saver = CreateWindowExA(WS_EX_TOPMOST, "logging", "saver", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 screen.width, screen.height, nullptr, nullptr, nullptr,
-                                 nullptr);
+                                 screen.width, screen.height, nullptr, nullptr, nullptr, nullptr);
     uint32_t native = hosted::user32::NativeWindowOf(saver);
     ASSERT_NE(native, 0u);
     const headless::WindowRecord* record = headless::Current()->Window(native);
@@ -283,4 +285,58 @@ TEST(Window, InputReachesTheWindowUnderThePointerAndTheFocus) {
     headless::Current()->InjectEvent(close);
     Pump();
     EXPECT_FALSE(IsWindow(top));
+}
+
+TEST(Window, NonClientInsetsShrinkTheClientAreaAndTakeTheirOwnInput) {
+    RegisterLogging();
+    HWND top = TopLevel(WS_VISIBLE, 100, 80);  // at (10, 20)
+    Log().clear();
+    hosted::user32::SetNonClientInsets(top, RECT{0, 18, 0, 0});
+    ASSERT_EQ(Only(WM_SIZE).size(), 1u);
+    EXPECT_EQ(Only(WM_SIZE)[0].lParam, MAKELPARAM(100, 62));
+    RECT r;
+    GetClientRect(top, &r);
+    EXPECT_EQ(r.bottom, 62);
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.bottom, 100);
+    POINT p{0, 0};
+    ClientToScreen(top, &p);
+    EXPECT_EQ(p.y, 38);
+    Log().clear();
+    Pump();
+    ASSERT_EQ(Only(WM_NCPAINT).size(), 1u);
+    // Client drawing starts below the inset; the frame DC reaches the inset.
+    HDC frame = hosted::gdi32::GetFrameDC(top);
+    RECT bar{0, 0, 100, 18};
+    FillRect(frame, &bar, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(top, frame);
+    HDC client = GetDC(top);
+    EXPECT_EQ(GetPixel(client, 0, 0), RGB(0, 0, 0)) << "the client area kept its background";
+    ReleaseDC(top, client);
+    std::vector<uint32_t> pixels;
+    int w, h;
+    hosted::gdi32::WindowPixels(top, &pixels, &w, &h);
+    EXPECT_EQ(h, 62);
+    host::NativeId native = hosted::user32::NativeWindowOf(top);
+    EXPECT_EQ(headless::Current()->Window(native)->pixels[5 * 100 + 5], 0xFFFFFFu);
+    // A click on the inset is a non-client click; below it, a client click.
+    for (int y : {5, 25}) {
+        host::Event down;
+        down.type = host::EventType::MouseDown;
+        down.window = native;
+        down.button = 1;
+        down.x = 5;
+        down.y = y;
+        headless::Current()->InjectEvent(down);
+    }
+    Log().clear();
+    Pump();
+    auto nc = Only(WM_NCLBUTTONDOWN);
+    ASSERT_EQ(nc.size(), 1u);
+    EXPECT_EQ(nc[0].wParam, static_cast<WPARAM>(HTCAPTION));
+    EXPECT_EQ(nc[0].lParam, MAKELPARAM(15, 25));
+    auto clicks = Only(WM_LBUTTONDOWN);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].lParam, MAKELPARAM(5, 7));
 }
