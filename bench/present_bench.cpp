@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "headless/headless.h"
 #include "windows.h"
@@ -118,8 +119,25 @@ void BM_PresentSpriteRect(benchmark::State& state) {
     Run(state, true, false, 130, 130);
 }
 
+// For comparison in the same run: copying the same number of 32-bit pixels row by row.
+void BM_ReferenceRowCopy(benchmark::State& state) {
+    std::vector<uint32_t> from(size_t{kWidth} * kHeight, 1);
+    std::vector<uint32_t> to(from.size());
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; ++y) {
+            std::memcpy(&to[size_t{y} * kWidth], &from[size_t{kHeight - 1 - y} * kWidth],
+                        kWidth * sizeof(uint32_t));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpixels/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                           benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReferenceRowCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStageDefaultPalette)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStageWithHostCopy)->Unit(benchmark::kMicrosecond);
