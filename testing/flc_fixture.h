@@ -42,7 +42,7 @@ inline flc::IndexedImage SceneFrame(int width, int height, int t) {
                 row[x] = uint8_t(160 + ((x / 4 + t * 3) & 31));
             } else {
                 row[x] = uint8_t(((x >> 3) + (y >> 3)) & 1 ? 20 + (x * 3 + y) % 40
-                                                          : 100 + ((x ^ y) & 15));
+                                                           : 100 + ((x ^ y) & 15));
             }
         }
     }

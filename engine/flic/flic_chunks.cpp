@@ -7,7 +7,9 @@
 namespace flic {
 namespace {
 
-inline LONG Le16(const BYTE* p) { return LONG(p[0]) | LONG(p[1]) << 8; }
+inline LONG Le16(const BYTE* p) {
+    return LONG(p[0]) | LONG(p[1]) << 8;
+}
 
 inline void WholeFrame(const Canvas& canvas, RECT& changed) {
     changed = RECT{0, 0, canvas.width, canvas.height};

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/file/file.h"
+#include "engine/flic/flic_pixels.h"
 
 namespace flic {
 
@@ -49,10 +50,7 @@ inline bool Need(Span& s, LONG count, ChunkSource& source) {
 // Consumes `count` data bytes and copies as many of them as `room` allows to `out`.
 inline bool Take(Span& s, BYTE* out, LONG count, LONG room, ChunkSource& source) {
     if (s.end - s.p >= count) {
-        const LONG n = count < room ? count : room;
-        if (n > 0) {
-            std::memcpy(out, s.p, size_t(n));
-        }
+        CopyPixels(out, s.p, count < room ? count : room);
         s.p += count;
         return true;
     }

@@ -10,6 +10,8 @@
 #include "testing/flc_fixture.h"
 #include "testing/temp_dir.h"
 
+// The payloads below are spelled packet by packet, one packet to a line.
+// clang-format off
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -256,3 +258,4 @@ TEST(FlicChunksTest, ADiskWindowSmallerThanTheChunkDecodesTheSame) {
 }
 
 }  // namespace
+// clang-format on

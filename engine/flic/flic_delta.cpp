@@ -10,8 +10,12 @@
 namespace flic {
 namespace {
 
-inline LONG Le16(const BYTE* p) { return LONG(p[0]) | LONG(p[1]) << 8; }
-inline LONG S16(const BYTE* p) { return LONG(int16_t(uint16_t(p[0] | p[1] << 8))); }
+inline LONG Le16(const BYTE* p) {
+    return LONG(p[0]) | LONG(p[1]) << 8;
+}
+inline LONG S16(const BYTE* p) {
+    return LONG(int16_t(uint16_t(p[0] | p[1] << 8)));
+}
 
 // The longest DELTA_FLC packet: two header bytes and 127 words.
 constexpr LONG kLongestFlcPacket = 2 + 254;
@@ -50,8 +54,8 @@ inline bool FlcPacketNearEnd(Span& s, ChunkSource& source, BYTE* row, LONG width
 // copies n words, n < 0 repeats the next word -n times; writes stop at the row's end. Widens
 // [left, right) by the line's columns. False when the chunk's data ends inside the line.
 // While a whole packet of any size fits in the window the data needs no further checks.
-inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets,
-                    LONG& left, LONG& right) {
+inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets, LONG& left,
+                    LONG& right) {
     LONG x = 0;
     LONG lineLeft = 0;
     bool complete = true;
@@ -74,7 +78,7 @@ inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG pa
         if (n >= 0) {
             const LONG bytes = 2 * n;
             if (x + bytes <= width) [[likely]] {
-                CopyPixels(row + x, p, bytes);
+                CopyWords(row + x, p, bytes);
             } else if (x < width) {
                 CopyPixels(row + x, p, width - x);
             }
@@ -83,7 +87,7 @@ inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG pa
         } else {
             const LONG bytes = -2 * n;
             if (x + bytes <= width) [[likely]] {
-                FillPairs(row + x, p, bytes);
+                FillWords(row + x, p, bytes);
             } else if (x < width) {
                 FillPairs(row + x, p, width - x);
             }
@@ -246,8 +250,8 @@ void DecodeDeltaFli(ChunkSource& source, const Canvas& canvas, RECT& changed) {
             left = std::min(left, LONG(s.p[0]));  // the first packet's skip
         }
         const bool inFrame = row >= 0;
-        if (!FliLine(s, source, inFrame ? top + row * pitch : nullptr, inFrame ? width : 0,
-                     packets, right)) {
+        if (!FliLine(s, source, inFrame ? top + row * pitch : nullptr, inFrame ? width : 0, packets,
+                     right)) {
             break;
         }
     }

@@ -100,10 +100,14 @@ TEST(FlicFaultsTest, ADamagedFrameIsReportedOnceAndKeepsTheLastGoodPicture) {
         std::optional<uint32_t> frameSize;
         uint16_t frameType;
     } cases[] = {
-        {"chunk size below its header", {FillChunk(6, 4, 9), {flc::kByteRun, {}, 3}}, {},
+        {"chunk size below its header",
+         {FillChunk(6, 4, 9), {flc::kByteRun, {}, 3}},
+         {},
          flc::kFrameType},
-        {"chunk size past the end of the data", {FillChunk(6, 4, 9), {flc::kByteRun, {}, 5000}},
-         {}, flc::kFrameType},
+        {"chunk size past the end of the data",
+         {FillChunk(6, 4, 9), {flc::kByteRun, {}, 5000}},
+         {},
+         flc::kFrameType},
         {"frame size below its header", {FillChunk(6, 4, 9)}, 8, flc::kFrameType},
         {"not a frame", {FillChunk(6, 4, 9)}, {}, flc::kPrefixType},
     };

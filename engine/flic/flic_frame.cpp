@@ -9,7 +9,9 @@
 
 namespace {
 
-inline WORD Le16(const BYTE* p) { return WORD(p[0] | p[1] << 8); }
+inline WORD Le16(const BYTE* p) {
+    return WORD(p[0] | p[1] << 8);
+}
 inline DWORD Le32(const BYTE* p) {
     return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
 }
@@ -99,8 +101,8 @@ bool mImageFlic::ChunkAt(LONG position, WORD* type, LONG* chunkEnd) {
     }
     const DWORD size = Le32(state->cursor);
     *type = Le16(state->cursor + 4);
-    const int64_t end = *type == kChunkBlack ? int64_t(position) + kFlicChunkHeaderSize
-                                              : int64_t(position) + size;
+    const int64_t end =
+        *type == kChunkBlack ? int64_t(position) + kFlicChunkHeaderSize : int64_t(position) + size;
     if (size < DWORD(kFlicChunkHeaderSize) && *type != kChunkBlack) {
         return false;
     }
@@ -114,42 +116,41 @@ bool mImageFlic::ChunkAt(LONG position, WORD* type, LONG* chunkEnd) {
 
 void mImageFlic::DecodeChunk(WORD type, LONG dataEnd) {
     flic::ChunkSource source(*this, dataEnd);
-    const flic::Canvas canvas{workInfo->topRow, workInfo->pitch, workInfo->width,
-                              workInfo->height};
+    const flic::Canvas canvas{workInfo->topRow, workInfo->pitch, workInfo->width, workInfo->height};
     RECT& changed = frameInfo->changed;
     switch (type) {
-    case kChunkColor256:
-        flic::DecodeColors(source, frameInfo->colors, 0);
-        AfterColors();
-        break;
-    case kChunkColor64:
-        flic::DecodeColors(source, frameInfo->colors, 2);
-        AfterColors();
-        break;
-    case kChunkDeltaFlc:
-        flic::DecodeDeltaFlc(source, canvas, changed);
-        break;
-    case kChunkDeltaFli:
-        flic::DecodeDeltaFli(source, canvas, changed);
-        break;
-    case kChunkBlack:
-        flic::DecodeBlack(canvas, changed);
-        break;
-    case kChunkByteRun:
-        flic::DecodeByteRun(source, canvas, changed);
-        break;
-    case kChunkLiteral:
-        Warning(kClassImageFlic, kErrNotTested, "LITERAL");
-        flic::DecodeLiteral(source, canvas, changed);
-        break;
-    case kChunkPostageStamp:
-        break;
-    default:
-        if (!chunkWarned) {  // once per frame, however many such chunks it holds
-            chunkWarned = true;
-            Warning(kClassImageFlic, kErrBadChunkType, state->name);
-        }
-        break;
+        case kChunkColor256:
+            flic::DecodeColors(source, frameInfo->colors, 0);
+            AfterColors();
+            break;
+        case kChunkColor64:
+            flic::DecodeColors(source, frameInfo->colors, 2);
+            AfterColors();
+            break;
+        case kChunkDeltaFlc:
+            flic::DecodeDeltaFlc(source, canvas, changed);
+            break;
+        case kChunkDeltaFli:
+            flic::DecodeDeltaFli(source, canvas, changed);
+            break;
+        case kChunkBlack:
+            flic::DecodeBlack(canvas, changed);
+            break;
+        case kChunkByteRun:
+            flic::DecodeByteRun(source, canvas, changed);
+            break;
+        case kChunkLiteral:
+            Warning(kClassImageFlic, kErrNotTested, "LITERAL");
+            flic::DecodeLiteral(source, canvas, changed);
+            break;
+        case kChunkPostageStamp:
+            break;
+        default:
+            if (!chunkWarned) {  // once per frame, however many such chunks it holds
+                chunkWarned = true;
+                Warning(kClassImageFlic, kErrBadChunkType, state->name);
+            }
+            break;
     }
 }
 

@@ -117,4 +117,35 @@ inline void FillPairs(BYTE* d, const BYTE* pair, LONG n) {
     }
 }
 
+// The word-run moves of DELTA_FLC, whose lengths are whole words when no row end cuts them:
+// CopyWords takes an even n >= 0, FillWords an even n >= 2.
+inline void CopyWords(BYTE* d, const BYTE* s, LONG n) {
+    if (n <= 8) {
+        if (n >= 4) {
+            const uint32_t a = Load<uint32_t>(s), b = Load<uint32_t>(s + n - 4);
+            Store(d, a);
+            Store(d + n - 4, b);
+        } else if (n != 0) {
+            Store(d, Load<uint16_t>(s));
+        }
+        return;
+    }
+    CopyPixels(d, s, n);
+}
+
+inline void FillWords(BYTE* d, const BYTE* pair, LONG n) {
+    const uint32_t cell = Load<uint16_t>(pair);
+    if (n <= 8) {
+        if (n >= 4) [[likely]] {
+            const uint32_t half = cell * 0x00010001u;
+            Store(d, half);
+            Store(d + n - 4, half);
+        } else {
+            Store(d, uint16_t(cell));
+        }
+        return;
+    }
+    FillUnits(d, uint64_t(cell) * 0x0001000100010001ull, n);
+}
+
 }  // namespace flic

@@ -34,8 +34,7 @@ inline std::vector<std::string> Boxes() {
 
 // One BYTE_RUN chunk that sets the whole picture to `fill`.
 inline flcfix::Chunk FillChunk(int width, int height, uint8_t fill) {
-    return flcfix::Chunk{flc::kByteRun,
-                         flc::EncodeByteRun(flc::IndexedImage(width, height, fill))};
+    return flcfix::Chunk{flc::kByteRun, flc::EncodeByteRun(flc::IndexedImage(width, height, fill))};
 }
 
 // A file whose frames each fill the picture with one index (frame 0 with the test palette),

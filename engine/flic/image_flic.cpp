@@ -7,7 +7,9 @@
 
 namespace {
 
-inline LONG Le16(const BYTE* p) { return LONG(p[0]) | LONG(p[1]) << 8; }
+inline LONG Le16(const BYTE* p) {
+    return LONG(p[0]) | LONG(p[1]) << 8;
+}
 inline DWORD Le32(const BYTE* p) {
     return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
 }
@@ -42,7 +44,7 @@ LONG mImageFlic::ReadHeader() {
     }
     const LONG got = Read(header, kFlicHeaderSize);
     const LONG magic = Le16(header + kHeaderMagic);
-    const DWORD format = magic == kFlicMagicFli ? kFormatFLI
+    const DWORD format = magic == kFlicMagicFli   ? kFormatFLI
                          : magic == kFlicMagicFlc ? kFormatFLC
                                                   : 0;
     const LONG width = Le16(header + kHeaderWidth);
@@ -192,20 +194,20 @@ void mImageFlic::Draw(LONG x, LONG y, const RECT* clip) {
     const LONG sx = LONG(left - x);
     const LONG sy = LONG(top - y);
     switch (workInfo->drawFlags) {
-    case 0:
-        work->BlitOpaque(target, &rect, sx, sy);
-        break;
-    case kDrawTransparent:
-        work->BlitTransparent(target, &rect, sx, sy);
-        break;
-    case kDrawRemap:
-        work->BlitRemapped(target, &rect, sx, sy);
-        break;
-    case kDrawTransparent | kDrawRemap:
-        work->BlitTransparentRemapped(target, &rect, sx, sy);
-        break;
-    default:
-        break;
+        case 0:
+            work->BlitOpaque(target, &rect, sx, sy);
+            break;
+        case kDrawTransparent:
+            work->BlitTransparent(target, &rect, sx, sy);
+            break;
+        case kDrawRemap:
+            work->BlitRemapped(target, &rect, sx, sy);
+            break;
+        case kDrawTransparent | kDrawRemap:
+            work->BlitTransparentRemapped(target, &rect, sx, sy);
+            break;
+        default:
+            break;
     }
 }
 

@@ -66,9 +66,9 @@ public:
     BYTE header[kFlicHeaderSize] = {};  // the file header as read
     mBitmap* work = nullptr;            // the work bitmap, owned
     SurfaceInfo* workInfo = nullptr;
-    LONG shown = -1;                    // frame whose picture work holds, -1 before any
-    LONG priming = 0;                   // 1 during a decode that draws nothing
-    LONG pickKey = 1;                   // 1 until a key colour has been set
+    LONG shown = -1;   // frame whose picture work holds, -1 before any
+    LONG priming = 0;  // 1 during a decode that draws nothing
+    LONG pickKey = 1;  // 1 until a key colour has been set
 
 private:
     bool MakeWorkBitmap();
@@ -88,10 +88,10 @@ private:
     void PickKeyColor();
     bool MoveTo(LONG position);
 
-    LONG frame1Offset = 0;  // file position of the first frame (rewinding)
-    LONG frame2Offset = 0;  // of the second frame (after the ring frame); 0 until known
-    LONG resume = 0;        // file position of the frame that follows `shown` in play order
-    LONG decodeAt = 0;      // file position of the frame the next decode applies
-    LONG failedAt = -1;     // file position of the frame that failed last, -1 for none
+    LONG frame1Offset = 0;     // file position of the first frame (rewinding)
+    LONG frame2Offset = 0;     // of the second frame (after the ring frame); 0 until known
+    LONG resume = 0;           // file position of the frame that follows `shown` in play order
+    LONG decodeAt = 0;         // file position of the frame the next decode applies
+    LONG failedAt = -1;        // file position of the frame that failed last, -1 for none
     bool chunkWarned = false;  // "Bad chunk type" reported for the frame being decoded
 };

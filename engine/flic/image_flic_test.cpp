@@ -242,12 +242,11 @@ TEST(ImageFlicTest, ReadFrameDrawsTheFrameClippedToTheRectangleAndTheTarget) {
         EXPECT_EQ(flic.workInfo->topDown, stage.info->topDown);
         for (LONG y = 0; y < 10; ++y) {
             for (LONG x = 0; x < 20; ++x) {
-                const bool inside = x >= c.drawn.left && x < c.drawn.right &&
-                                    y >= c.drawn.top && y < c.drawn.bottom;
+                const bool inside = x >= c.drawn.left && x < c.drawn.right && y >= c.drawn.top &&
+                                    y < c.drawn.bottom;
                 const BYTE source = inside ? picture.At(x - c.x, y - c.y) : 0;
                 const BYTE expected = inside && !(c.transparent && source == 1) ? source : 0xEE;
-                ASSERT_EQ(stage.info->topRow[y * stage.info->pitch + x], expected)
-                    << x << "," << y;
+                ASSERT_EQ(stage.info->topRow[y * stage.info->pitch + x], expected) << x << "," << y;
             }
         }
     }

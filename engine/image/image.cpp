@@ -10,15 +10,33 @@ mImage::mImage() : streamInfo(&ownStreamInfo), streamFormat(&ownStreamFormat) {
 
 mImage::~mImage() = default;
 
-LONG mImage::ReadStreamHeader(LONG) { return 0; }
-LONG mImage::WriteStreamHeader(LONG) { return 0; }
-LONG mImage::SeekStream(LONG, LONG) { return 0; }
-LONG mImage::Play(LONG, LONG) { return 0; }
-LONG mImage::Pause() { return 0; }
-LONG mImage::Stop() { return 0; }
-LONG mImage::SetVolume(DWORD, DWORD) { return 0; }
-LONG mImage::ReadStream(void*, LONG) { return 0; }
-LONG mImage::WriteStream(const void*, LONG) { return 1; }
+LONG mImage::ReadStreamHeader(LONG) {
+    return 0;
+}
+LONG mImage::WriteStreamHeader(LONG) {
+    return 0;
+}
+LONG mImage::SeekStream(LONG, LONG) {
+    return 0;
+}
+LONG mImage::Play(LONG, LONG) {
+    return 0;
+}
+LONG mImage::Pause() {
+    return 0;
+}
+LONG mImage::Stop() {
+    return 0;
+}
+LONG mImage::SetVolume(DWORD, DWORD) {
+    return 0;
+}
+LONG mImage::ReadStream(void*, LONG) {
+    return 0;
+}
+LONG mImage::WriteStream(const void*, LONG) {
+    return 1;
+}
 
 LONG mImage::SetPosition(LONG index) {
     if (DWORD(index) < streamInfo->itemCount) {
@@ -66,22 +84,22 @@ DWORD mImage::BytesToUnits(DWORD bytes) {
 
 DWORD mImage::ToBytes(DWORD amount) {
     switch (streamInfo->units) {
-    case kUnitsMilliseconds:
-        return TimeToBytes(amount, 0, 0);
-    case kUnitsUnits:
-        return UnitsToBytes(amount);
-    default:
-        return amount;
+        case kUnitsMilliseconds:
+            return TimeToBytes(amount, 0, 0);
+        case kUnitsUnits:
+            return UnitsToBytes(amount);
+        default:
+            return amount;
     }
 }
 
 DWORD mImage::FromBytes(DWORD bytes) {
     switch (streamInfo->units) {
-    case kUnitsMilliseconds:
-        return BytesToTime(bytes);
-    case kUnitsUnits:
-        return BytesToUnits(bytes);
-    default:
-        return bytes;
+        case kUnitsMilliseconds:
+            return BytesToTime(bytes);
+        case kUnitsUnits:
+            return BytesToUnits(bytes);
+        default:
+            return bytes;
     }
 }

@@ -16,15 +16,15 @@ public:
 
     // The virtual operations keep this slot order (0 to 19).
     ~mImage() override;
-    virtual LONG ReadStreamHeader(LONG sizeHint);   // 0
-    virtual LONG WriteStreamHeader(LONG value);     // 0
+    virtual LONG ReadStreamHeader(LONG sizeHint);  // 0
+    virtual LONG WriteStreamHeader(LONG value);    // 0
     // origin 0 sets, 1 moves forward, 2 counts back from the end.
     virtual LONG SeekStream(LONG amount, LONG origin);  // 0
     // amount 0 plays all; repeat 0 loops endlessly, 1 plays once.
-    virtual LONG Play(LONG amount, LONG repeat);    // 0
-    virtual LONG Pause();                           // 0
-    virtual LONG Stop();                            // 0
-    virtual LONG SetVolume(DWORD left, DWORD right);  // 0
+    virtual LONG Play(LONG amount, LONG repeat);                // 0
+    virtual LONG Pause();                                       // 0
+    virtual LONG Stop();                                        // 0
+    virtual LONG SetVolume(DWORD left, DWORD right);            // 0
     virtual LONG ReadStream(void* buffer, LONG amount);         // 0
     virtual LONG WriteStream(const void* buffer, LONG amount);  // 1
     // Makes index current when it lies below itemCount (compared unsigned) and returns it;

@@ -54,13 +54,19 @@ LONG mImageBitmap::SetTarget(mBitmap* bitmap) {
     return 1;
 }
 
-void mImageBitmap::SetAutoAdvance(LONG flag) { frameInfo->autoAdvance = flag; }
+void mImageBitmap::SetAutoAdvance(LONG flag) {
+    frameInfo->autoAdvance = flag;
+}
 
-void mImageBitmap::SetTransparent(LONG flag) { frameInfo->transparent = flag; }
+void mImageBitmap::SetTransparent(LONG flag) {
+    frameInfo->transparent = flag;
+}
 
 void mImageBitmap::SetKeyColor(DWORD index) {
     frameInfo->transparent = 1;
     frameInfo->keyColor = index;
 }
 
-void mImageBitmap::SetRemap(LONG flag) { frameInfo->remap = flag; }
+void mImageBitmap::SetRemap(LONG flag) {
+    frameInfo->remap = flag;
+}

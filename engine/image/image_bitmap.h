@@ -57,14 +57,14 @@ public:
     // Plane j of a planar row lies j x planeStride bytes after plane 0. Deep pixels go through
     // conversionTable (index 0 without one). Returns the address just past the last source
     // byte used (of plane 0); an unsupported depth writes nothing and returns `source`.
-    const BYTE* ConvertRow(const BYTE* source, BYTE* destination, LONG count,
-                           LONG planeStride, LONG sx = 0) const;
+    const BYTE* ConvertRow(const BYTE* source, BYTE* destination, LONG count, LONG planeStride,
+                           LONG sx = 0) const;
 
-    ImageInfo* imageInfo;         // points at ownImageInfo
-    FrameInfo* frameInfo;         // points at ownFrameInfo
+    ImageInfo* imageInfo;               // points at ownImageInfo
+    FrameInfo* frameInfo;               // points at ownFrameInfo
     SurfaceInfo* targetInfo = nullptr;  // the target's record, null without a target
-    mBitmap* target = nullptr;    // held by reference count, never owned
-    DWORD remapNeeded = 0;        // result of the last PrepareRemap
+    mBitmap* target = nullptr;          // held by reference count, never owned
+    DWORD remapNeeded = 0;              // result of the last PrepareRemap
     ImageInfo ownImageInfo{};
     FrameInfo ownFrameInfo{};
     BYTE* conversionTable = nullptr;

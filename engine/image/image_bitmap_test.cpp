@@ -118,8 +118,7 @@ TEST(ImageBitmapTest, ConvertRowHandlesEveryShallowDepth) {
         codec.frameInfo->bitsPerPixel = c.bits;
         codec.frameInfo->planes = c.planes;
         std::vector<BYTE> out(c.expected.size() + 1, 0xEE);
-        const BYTE* end =
-            codec.ConvertRow(c.source.data(), out.data(), c.count, c.stride, c.sx);
+        const BYTE* end = codec.ConvertRow(c.source.data(), out.data(), c.count, c.stride, c.sx);
         EXPECT_EQ(std::vector<BYTE>(out.begin(), out.end() - 1), c.expected);
         EXPECT_EQ(out.back(), 0xEE);
         EXPECT_EQ(end - c.source.data(), c.used);
@@ -138,9 +137,9 @@ TEST(ImageBitmapTest, DeepPixelsConvertToTheTargetsNearestColour) {
         BYTE expected;
     } cases[] = {
         {24, 1, {0, 0, 255}, 200},
-        {16, 1, {0x00, 0x7C}, 200},     // all five red bits
-        {16, 1, {0xE0, 0x03}, 201},     // all five green bits
-        {8, 3, {255, 0, 0}, 200},       // planar: red, green, blue planes one byte apart
+        {16, 1, {0x00, 0x7C}, 200},  // all five red bits
+        {16, 1, {0xE0, 0x03}, 201},  // all five green bits
+        {8, 3, {255, 0, 0}, 200},    // planar: red, green, blue planes one byte apart
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits * 10 + c.planes);

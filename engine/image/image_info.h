@@ -16,23 +16,23 @@ constexpr DWORD kFormatAVI = DWORD('A') | DWORD('V') << 8 | DWORD('I') << 16 | D
 constexpr DWORD kKindCodeFlic = 4;
 
 struct ImageInfo {
-    LONG frameCount;    // number of frames
-    DWORD format;       // kFormat... tag, 0 while the header has not been read
-    DWORD dataSize;     // a size each codec keeps (FLIC: the file length from its header)
-    LONG sourceWidth;   // as the file gives them
+    LONG frameCount;   // number of frames
+    DWORD format;      // kFormat... tag, 0 while the header has not been read
+    DWORD dataSize;    // a size each codec keeps (FLIC: the file length from its header)
+    LONG sourceWidth;  // as the file gives them
     LONG sourceHeight;
-    DWORD kindCode;     // kKindCodeFlic for FLIC, 0 otherwise
+    DWORD kindCode;  // kKindCodeFlic for FLIC, 0 otherwise
 };
 
 struct FrameInfo {
-    LONG current;        // index of the frame to show next, -1 when none
-    LONG frameBytes;     // size of the current frame's data in the file
-    LONG delay;          // milliseconds each frame stays on screen
-    LONG width;          // frame size in pixels
+    LONG current;     // index of the frame to show next, -1 when none
+    LONG frameBytes;  // size of the current frame's data in the file
+    LONG delay;       // milliseconds each frame stays on screen
+    LONG width;       // frame size in pixels
     LONG height;
-    LONG bitsPerPixel;   // per plane, of the source
-    LONG planes;         // colour planes of the source
-    LONG originX;        // hot spot placed at the sprite's position (0, 0 for every codec here)
+    LONG bitsPerPixel;  // per plane, of the source
+    LONG planes;        // colour planes of the source
+    LONG originX;       // hot spot placed at the sprite's position (0, 0 for every codec here)
     LONG originY;
     RECT changed;        // part of the frame changed by the last decode, right/bottom exclusive
     LONG transparent;    // 1: pixels equal to keyColor are not drawn

@@ -11,7 +11,9 @@ inline LONG TableIndex(BYTE red, BYTE green, BYTE blue) {
     return LONG(red >> 4) << 8 | LONG(green >> 4) << 4 | LONG(blue >> 4);
 }
 
-inline BYTE Lookup(const BYTE* table, LONG index) { return table ? table[index] : 0; }
+inline BYTE Lookup(const BYTE* table, LONG index) {
+    return table ? table[index] : 0;
+}
 
 // 1 bit per plane: pixel i takes bit 7 - i mod 8 of each plane's byte; plane j adds 2^j.
 const BYTE* ConvertBits(const BYTE* source, BYTE* out, LONG count, LONG planes, LONG stride,
@@ -47,8 +49,8 @@ const BYTE* ConvertNibbles(const BYTE* source, BYTE* out, LONG count, LONG sx) {
 }
 
 // 8 bits in three planes: red, green and blue bytes through the table.
-const BYTE* ConvertPlanarRgb(const BYTE* source, BYTE* out, LONG count, LONG stride,
-                             LONG sx, const BYTE* table) {
+const BYTE* ConvertPlanarRgb(const BYTE* source, BYTE* out, LONG count, LONG stride, LONG sx,
+                             const BYTE* table) {
     const BYTE* red = source + sx;
     for (LONG i = 0; i < count; ++i, ++red) {
         out[i] = Lookup(table, TableIndex(red[0], red[stride], red[2 * stride]));
@@ -57,21 +59,19 @@ const BYTE* ConvertPlanarRgb(const BYTE* source, BYTE* out, LONG count, LONG str
 }
 
 // 16 bits: little-endian 5-5-5 words (blue bits 0-4, green 5-9, red 10-14).
-const BYTE* ConvertWords(const BYTE* source, BYTE* out, LONG count, LONG sx,
-                         const BYTE* table) {
+const BYTE* ConvertWords(const BYTE* source, BYTE* out, LONG count, LONG sx, const BYTE* table) {
     const BYTE* p = source + 2 * sx;
     for (LONG i = 0; i < count; ++i, p += 2) {
         const unsigned word = unsigned(p[0]) | unsigned(p[1]) << 8;
-        const LONG index = LONG((word >> 11) & 0xF) << 8 | LONG((word >> 6) & 0xF) << 4 |
-                           LONG((word >> 1) & 0xF);
+        const LONG index =
+            LONG((word >> 11) & 0xF) << 8 | LONG((word >> 6) & 0xF) << 4 | LONG((word >> 1) & 0xF);
         out[i] = Lookup(table, index);
     }
     return p;
 }
 
 // 24 bits: blue, green, red bytes.
-const BYTE* ConvertTriplets(const BYTE* source, BYTE* out, LONG count, LONG sx,
-                            const BYTE* table) {
+const BYTE* ConvertTriplets(const BYTE* source, BYTE* out, LONG count, LONG sx, const BYTE* table) {
     const BYTE* p = source + 3 * sx;
     for (LONG i = 0; i < count; ++i, p += 3) {
         out[i] = Lookup(table, TableIndex(p[2], p[1], p[0]));
@@ -118,25 +118,27 @@ const BYTE* mImageBitmap::ConvertRow(const BYTE* source, BYTE* destination, LONG
         return source;
     }
     switch (frameInfo->bitsPerPixel) {
-    case 1:
-        // An index byte holds at most eight planes.
-        return ConvertBits(source, destination, count,
-                           frameInfo->planes < 1 ? 1 : frameInfo->planes > 8 ? 8 : frameInfo->planes,
-                           planeStride, sx);
-    case 4:
-        return ConvertNibbles(source, destination, count, sx);
-    case 8:
-        if (frameInfo->planes == 3) {
-            return ConvertPlanarRgb(source, destination, count, planeStride, sx,
-                                    conversionTable);
-        }
-        CopyBytes(destination, source + sx, count);
-        return source + sx + count;
-    case 16:
-        return ConvertWords(source, destination, count, sx, conversionTable);
-    case 24:
-        return ConvertTriplets(source, destination, count, sx, conversionTable);
-    default:
-        return source;
+        case 1:
+            // An index byte holds at most eight planes.
+            return ConvertBits(source, destination, count,
+                               frameInfo->planes < 1   ? 1
+                               : frameInfo->planes > 8 ? 8
+                                                       : frameInfo->planes,
+                               planeStride, sx);
+        case 4:
+            return ConvertNibbles(source, destination, count, sx);
+        case 8:
+            if (frameInfo->planes == 3) {
+                return ConvertPlanarRgb(source, destination, count, planeStride, sx,
+                                        conversionTable);
+            }
+            CopyBytes(destination, source + sx, count);
+            return source + sx + count;
+        case 16:
+            return ConvertWords(source, destination, count, sx, conversionTable);
+        case 24:
+            return ConvertTriplets(source, destination, count, sx, conversionTable);
+        default:
+            return source;
     }
 }

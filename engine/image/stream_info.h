@@ -27,19 +27,19 @@ struct StreamInfo {
     DWORD itemCount;          // positions SetPosition accepts (0 for images)
     WORD volumeLeft;          // the two volumes share one 32-bit field, left in the low half
     WORD volumeRight;
-    DWORD units;              // StreamUnits
-    DWORD capabilities;       // StreamCapability bits
-    LONG current;             // current position index, -1 when none
-    DWORD streamPosition;     // position within the stream in bytes
-    DWORD playing;            // kept for the stream classes; 0 otherwise
-    DWORD paused;             // kept for the stream classes; 0 otherwise
+    DWORD units;           // StreamUnits
+    DWORD capabilities;    // StreamCapability bits
+    LONG current;          // current position index, -1 when none
+    DWORD streamPosition;  // position within the stream in bytes
+    DWORD playing;         // kept for the stream classes; 0 otherwise
+    DWORD paused;          // kept for the stream classes; 0 otherwise
 };
 
 struct StreamFormat {
-    DWORD rate;         // units per second per channel
-    DWORD bits;         // bits per unit
+    DWORD rate;  // units per second per channel
+    DWORD bits;  // bits per unit
     DWORD channels;
     DWORD lengthUnits;
     DWORD lengthBytes;
-    DWORD lengthTime;   // milliseconds
+    DWORD lengthTime;  // milliseconds
 };

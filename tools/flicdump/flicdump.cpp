@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
         ++index;
     });
     if (!saved) {
-        std::fprintf(stderr, "flicdump: cannot write the pictures into %s\n",
-                     options.out.c_str());
+        std::fprintf(stderr, "flicdump: cannot write the pictures into %s\n", options.out.c_str());
     }
     return played && saved ? 0 : 1;
 }
