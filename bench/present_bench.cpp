@@ -125,7 +125,8 @@ void BM_ReferenceRowCopy(benchmark::State& state) {
     std::vector<uint32_t> to(from.size());
     for (auto _ : state) {
         for (int y = 0; y < kHeight; ++y) {
-            std::memcpy(&to[size_t{y} * kWidth], &from[size_t{kHeight - 1 - y} * kWidth],
+            std::memcpy(&to[static_cast<size_t>(y) * kWidth],
+                        &from[static_cast<size_t>(kHeight - 1 - y) * kWidth],
                         kWidth * sizeof(uint32_t));
         }
         benchmark::ClobberMemory();

@@ -186,8 +186,25 @@ void Sdl2Backend::Present(host::NativeId id, const uint32_t* pixels, int pitch, 
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }
-    SDL_Rect rect = {left, top, right - left, bottom - top};
-    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    // The update is shown when the program next looks for input, so a frame's rectangles
+    // reach the screen together.
+    std::vector<SDL_Rect>& pending = windows_[id].pending;
+    constexpr size_t kMaxPending = 256;
+    if (pending.size() >= kMaxPending) {
+        FlushPresents();
+    }
+    pending.push_back(SDL_Rect{left, top, right - left, bottom - top});
+}
+
+void Sdl2Backend::FlushPresents() {
+    for (auto& entry : windows_) {
+        std::vector<SDL_Rect>& pending = entry.second.pending;
+        if (!pending.empty()) {
+            SDL_UpdateWindowSurfaceRects(entry.second.window, pending.data(),
+                                         static_cast<int>(pending.size()));
+            pending.clear();
+        }
+    }
 }
 
 bool Sdl2Backend::ReadWindow(host::NativeId id, std::vector<uint32_t>* pixels, int* width,
@@ -278,6 +295,7 @@ bool Sdl2Backend::Translate(const SDL_Event& in, host::Event* out) {
 }
 
 bool Sdl2Backend::PollEvent(host::Event* event) {
+    FlushPresents();
     SDL_Event in;
     while (SDL_PollEvent(&in)) {
         host::Event out;
@@ -299,7 +317,19 @@ bool Sdl2Backend::PollEvent(host::Event* event) {
 }
 
 void Sdl2Backend::WaitEvent(uint32_t ms) {
-    if (ms > 0) {
+    FlushPresents();
+    if (ms == 0) {
+        return;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        return;
+    }
+    // Short waits (the idle wait of the message loop is 1 ms) sleep: waiting on the event
+    // queue would poll the X connection again on every call, and the next PeekMessageA polls
+    // anyway. Longer waits still wake for input.
+    if (ms <= 2) {
+        SDL_Delay(ms);
+    } else {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
     }
 }

@@ -46,7 +46,12 @@ private:
         SDL_Window* window = nullptr;
         bool foreign = false;
         bool hidesCursor = false;  // covers the screen: the pointer is hidden meanwhile
+        std::vector<SDL_Rect> pending;  // presented since the last flush, not yet shown
     };
+
+    // Shows what Present copied into the window surfaces since the last flush, one update per
+    // window: on X11 every update is a round trip to the server.
+    void FlushPresents();
 
     SDL_Window* Find(host::NativeId id) const;
     host::NativeId IdOf(uint32_t sdlWindowId) const;

@@ -17,6 +17,9 @@ bool Install(host::DisplayProfile profile) {
     // Termination signals end the program as usual (a session stops its saver that way)
     // instead of becoming a quit event that a modal box would leave unanswered.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Window surfaces stay plain memory: with framebuffer acceleration every surface update
+    // re-presents the whole window through the renderer (in software on most X servers).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Log("cannot open the display: %s", SDL_GetError());
         return false;

@@ -1,0 +1,6 @@
+// Velmora_V runs as edition V.
+#include "saver/edition_table.h"
+
+const EditionTable& ProgramEdition() {
+    return kEditionV;
+}
