@@ -13,7 +13,7 @@ constexpr int kIdAboutPicture = 1012;  // transparent static: the animation area
 constexpr int kIdAboutWeb1 = 1047;     // edits holding the three web addresses
 constexpr int kIdAboutWeb2 = 1049;
 constexpr int kIdAboutWeb3 = 1050;
-constexpr int kCmdAboutDone = 104;     // posted by AboutLoop: tear down and end the box
+constexpr int kCmdAboutDone = 104;  // posted by AboutLoop: tear down and end the box
 constexpr UINT_PTR kAboutTimerId = 1;
 
 // The palette entry that becomes the dialog's face colour: black and unused by the art.

@@ -29,8 +29,7 @@ PumpEnd Pump(DWORD start, DWORD period, WPARAM* quitCode) {
         }
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_KEYDOWN &&
-                (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+            if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
                 return PumpEnd::Close;
             }
             if (msg.message == WM_QUIT) {

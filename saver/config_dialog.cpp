@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/commctrl.h"
 #include "platform/scrnsave.h"
 #include "saver/about_box.h"
 #include "saver/edition_table.h"
@@ -63,6 +64,9 @@ ConfigDialogState& ConfigDialog() {
 BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_INITDIALOG:
+            // The spin controls' library registers its classes when the program starts; the
+            // call makes sure the program links it.
+            InitCommonControls();
             InitDialog(dialog);
             ConfigDialog().timerId =
                 SetTimer(dialog, kPreviewTimerId, Edition().dialogPeriod, nullptr);

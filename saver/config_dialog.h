@@ -38,20 +38,20 @@ constexpr int kCountTextMax = 40;
 
 struct ConfigDialogState {
     HWND dialog;
-    LONG speed;          // shown and saved; read unclamped, clamped by every change of the bar
-    HWND preview;        // control 1008
-    LONG lastShown1;     // the sprites of each kind the preview shows now
+    LONG speed;       // shown and saved; read unclamped, clamped by every change of the bar
+    HWND preview;     // control 1008
+    LONG lastShown1;  // the sprites of each kind the preview shows now
     LONG lastShown2;
-    LONG lastSpin1;      // the last position each spin control reported
+    LONG lastSpin1;  // the last position each spin control reported
     LONG lastSpin2;
     PreviewSprite* thumbSprites[2];  // owned; kind 1 (animation 122) and kind 2 (124)
     mDirector* thumbStages[2];       // owned; on controls 1015 and 1016
     bool thumbRendering[2];          // a thumbnail stage is inside its RenderFrame
     LONG nextThumbDepth;
-    UINT_PTR timerId;    // the start timer, 0 when none is running
-    bool closing;        // OK or Cancel: the preview loop tears down and ends the dialog
-    bool applying;       // ApplyCountEdits is writing the edits
-    bool looping;        // a preview loop is running
+    UINT_PTR timerId;  // the start timer, 0 when none is running
+    bool closing;      // OK or Cancel: the preview loop tears down and ends the dialog
+    bool applying;     // ApplyCountEdits is writing the edits
+    bool looping;      // a preview loop is running
 };
 
 // The process's dialog state.

@@ -39,6 +39,6 @@ void CentreOnDesktop(HWND dialog) {
     GetWindowRect(dialog, &window);
     const LONG width = window.right - window.left;
     const LONG height = window.bottom - window.top;
-    SetWindowPos(dialog, HWND_TOP, (desktop.right - width) / 2, (desktop.bottom - height) / 2, 0,
-                 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetWindowPos(dialog, HWND_TOP, (desktop.right - width) / 2, (desktop.bottom - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_SHOWWINDOW);
 }

@@ -91,6 +91,8 @@ void PreviewLoop(HWND dialog) {
             repaintThumbs = false;
             RenderThumbnails();
         }
+        // The framework's frame count (--frames): a screenshot, then a close, taken as Cancel.
+        ScreenSaverFrameDone(dialog);
         end = Pump(dialog, start, period, &repaintThumbs, &taken);
         if (end == PumpEnd::Closing || end == PumpEnd::Taken) {
             break;

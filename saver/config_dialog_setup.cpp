@@ -13,31 +13,41 @@
 
 namespace {
 
-// One thumbnail: animation `resourceId` at (0, 0) on a stage of its own on control `id`, the
-// control sized to the frame and a border of 8 pixels.
-void CreateThumbnail(HWND dialog, int index, WORD resourceId, int id) {
+constexpr int kThumbnailBorder = 8;  // pixels added to the frame's width and height
+
+struct Thumbnail {
+    WORD resourceId;
+    int control;
+};
+constexpr Thumbnail kThumbnails[2] = {{kFlicThumbnail1, kIdThumbnail1},
+                                      {kFlicThumbnail2, kIdThumbnail2}};
+
+// The thumbnail sprite of kind `index + 1`: its animation at (0, 0), at the next depth.
+void CreateThumbnailSprite(int index) {
     ConfigDialogState& state = ConfigDialog();
-    HWND control = GetDlgItem(dialog, id);
-    mImageFlic* image = OpenDialogAnimation(resourceId);
     PreviewSprite* sprite = new PreviewSprite();
     state.thumbSprites[index] = sprite;
-    LONG width = 0;
-    LONG height = 0;
-    if (image != nullptr) {
+    if (mImageFlic* image = OpenDialogAnimation(kThumbnails[index].resourceId)) {
         sprite->AttachImage(image);
         image->SetRemap(0);
         image->SetTransparent(1);
-        width = image->frameInfo->width;
-        height = image->frameInfo->height;
     }
     sprite->SetOrigin(0, 0);
     sprite->MoveTo(0, 0, state.nextThumbDepth);
     state.nextThumbDepth += 1;
+}
+
+// The thumbnail's control sized to the frame and a border, and a stage of its own on it.
+void CreateThumbnailStage(HWND dialog, int index) {
+    ConfigDialogState& state = ConfigDialog();
+    HWND control = GetDlgItem(dialog, kThumbnails[index].control);
+    PreviewSprite* sprite = state.thumbSprites[index];
     if (control == nullptr) {
         return;
     }
-    if (image != nullptr) {
-        ResizeControl(dialog, control, width + 8, height + 8);
+    if (sprite->image != nullptr) {
+        ResizeControl(dialog, control, sprite->image->frameInfo->width + kThumbnailBorder,
+                      sprite->image->frameInfo->height + kThumbnailBorder);
     }
     state.thumbStages[index] = new mDirector(control, kDefaultDirtyCapacity);
     SetEngineResourceModule(hMainInstance);
@@ -57,8 +67,7 @@ void InitDialog(HWND dialog) {
     state.speed = ReadSetting(kSpeedValue, edition.speedDefault);  // kept unclamped
     HWND bar = GetDlgItem(dialog, kIdSpeedBar);
     SetScrollRange(bar, SB_CTL, edition.speedMin, edition.speedMax, FALSE);
-    SetScrollPos(bar, SB_CTL, std::clamp(state.speed, edition.speedMin, edition.speedMax),
-                 TRUE);
+    SetScrollPos(bar, SB_CTL, std::clamp(state.speed, edition.speedMin, edition.speedMax), TRUE);
 
     LoadSpriteCounts();
     const SaverSettings& settings = Settings();
@@ -79,8 +88,12 @@ void InitDialog(HWND dialog) {
 }
 
 void CreateThumbnails(HWND dialog) {
-    CreateThumbnail(dialog, 0, kFlicThumbnail1, kIdThumbnail1);
-    CreateThumbnail(dialog, 1, kFlicThumbnail2, kIdThumbnail2);
+    for (int i = 0; i < 2; ++i) {
+        CreateThumbnailSprite(i);
+    }
+    for (int i = 0; i < 2; ++i) {
+        CreateThumbnailStage(dialog, i);
+    }
 }
 
 void RenderThumbnails() {

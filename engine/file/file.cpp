@@ -121,7 +121,9 @@ LONG mFile::OpenMemory(const void* data, LONG length) {
         length = 0;
     }
     // The block is never written through mFile except by ReadKeyword's value terminators.
-    auto* bytes = static_cast<BYTE*>(const_cast<void*>(data));
+    // Without a block the data is empty, but the window still needs an address to point at.
+    static BYTE noData = 0;
+    auto* bytes = data != nullptr ? static_cast<BYTE*>(const_cast<void*>(data)) : &noData;
     state->wrapArea = state->bufferStart = state->windowStart = state->cursor = bytes;
     state->windowEnd = bytes + length;
     state->bufferLimit = bytes + length + 1;  // one beyond: the window is final from the start

@@ -210,6 +210,33 @@ TEST(FileMemory, ReadsAndSeeksInsideTheBlock) {
     file.Close();
 }
 
+TEST(FileMemory, WithoutABlockTheDataIsEmpty) {
+    const char* const table[] = {"SPEED", ""};
+    std::vector<uint8_t> data = Pattern(8);
+    struct Case {
+        const void* data;
+        LONG length;
+    } cases[] = {{nullptr, 0}, {nullptr, 10}, {data.data(), -5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        ScopedFile file;
+        EXPECT_EQ(file.OpenMemory(c.data, c.length), 1);
+        EXPECT_EQ(file.state->size, 0);
+        EXPECT_NE(file.state->cursor, nullptr);
+        EXPECT_EQ(file.ValidBytes(), 0);
+        EXPECT_FALSE(file.EnsureBytes(1));
+        std::vector<uint8_t> out(4, 0xEE);
+        EXPECT_EQ(file.Read(out.data(), 4), -1);
+        EXPECT_EQ(out, std::vector<uint8_t>(4, 0xEE));
+        EXPECT_EQ(file.OpenRiff(FourCC("WAVE")), 0);
+        EXPECT_EQ(file.FindChunk(FourCC("data")), 0);
+        EXPECT_EQ(file.ReadKeyword(table), -1);
+        EXPECT_EQ(file.Seek(0, 0), 0);
+        EXPECT_TRUE(Boxes().empty());
+    }
+    EXPECT_EQ(data, Pattern(8));
+}
+
 TEST(FileRefill, KeepsTheTailInFrontOfTheBuffer) {
     std::vector<uint8_t> data = Pattern(20000);
     fixtures::TempDir dir;

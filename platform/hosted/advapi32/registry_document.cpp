@@ -1,6 +1,7 @@
 // Parsing and formatting the REGEDIT4 text of the current user's hive.
 #include "registry_document.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace advapi32 {
@@ -57,7 +58,42 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+// Appends lines (joined by '\n') with their line endings. A line that itself ends in a
+// carriage return gets CRLF, since reading takes one CR before LF as part of the line ending.
+// Lines that begin indented were not part of the line before them, so an empty line sets them
+// apart again (blank lines are not kept): reading them back must not join them to it.
+void AppendLines(std::string& out, std::string_view lines) {
+    if (IsIndented(lines))
+        out.push_back('\n');
+    while (true) {
+        size_t end = lines.find('\n');
+        std::string_view line = lines.substr(0, end);
+        out.append(line);
+        if (!line.empty() && line.back() == '\r')
+            out.push_back('\r');
+        out.push_back('\n');
+        if (end == std::string_view::npos)
+            return;
+        lines.remove_prefix(end + 1);
+    }
+}
+
+// The key under which SameName finds a name.
+std::string LowerName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        c = Lower(c);
+    }
+    return lower;
+}
+
 }  // namespace
+
+// Finding repeated sections and values by name keeps reading a large file linear.
+struct RegistryDocument::ParseIndex {
+    std::unordered_map<std::string, size_t> sections;             // lower-case name -> section
+    std::vector<std::unordered_map<std::string, size_t>> values;  // per section: name -> entry
+};
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -79,6 +115,7 @@ bool RegistryDocument::Parse(std::string_view text) {
         return false;
 
     size_t current = kNoSection;
+    ParseIndex index;
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string raw(lines[i]);
         std::string logical(TrimRight(lines[i]));
@@ -92,26 +129,25 @@ bool RegistryDocument::Parse(std::string_view text) {
             raw.append("\n").append(lines[i]);
             logical.append(TrimRight(TrimLeft(lines[i])));
         }
-        AddLine(logical, raw, &current);
+        AddLine(logical, raw, &current, &index);
     }
     return true;
 }
 
 void RegistryDocument::AddLine(const std::string& logical, const std::string& raw,
-                               size_t* current) {
+                               size_t* current, ParseIndex* index) {
     std::string_view line = TrimLeft(logical);
     if (line.empty())
         return;  // blank lines are layout, written afresh
     if (line.front() == '[' && line.back() == ']' && line.size() > 2) {
         std::string name(line.substr(1, line.size() - 2));
-        for (size_t i = 0; i < sections_.size(); ++i) {
-            if (SameName(sections_[i].name, name)) {
-                *current = i;  // a repeated section adds to the first one
-                return;
-            }
+        // A repeated section adds to the first one.
+        auto [found, added] = index->sections.try_emplace(LowerName(name), sections_.size());
+        if (added) {
+            sections_.push_back({name, {}});
+            index->values.emplace_back();
         }
-        sections_.push_back({name, {}});
-        *current = sections_.size() - 1;
+        *current = found->second;
         return;
     }
     if (*current == kNoSection) {
@@ -121,11 +157,11 @@ void RegistryDocument::AddLine(const std::string& logical, const std::string& ra
     std::vector<Entry>& entries = sections_[*current].entries;
     Entry entry;
     if (ParseValueLine(line, &entry.value)) {
-        for (Entry& old : entries) {
-            if (!old.verbatim && SameName(old.value.name, entry.value.name)) {
-                old.value = std::move(entry.value);  // a repeated value replaces the first
-                return;
-            }
+        auto [found, added] =
+            index->values[*current].try_emplace(LowerName(entry.value.name), entries.size());
+        if (!added) {
+            entries[found->second].value = std::move(entry.value);  // replaces the first
+            return;
         }
         entries.push_back(std::move(entry));
         return;
@@ -139,12 +175,12 @@ std::string RegistryDocument::Format() const {
     std::string out(kHeader);
     out.append("\n");
     for (const std::string& line : preamble_) {
-        out.append(line).append("\n");
+        AppendLines(out, line);
     }
     for (const Section& section : sections_) {
         out.append("\n[").append(section.name).append("]\n");
         for (const Entry& entry : section.entries) {
-            out.append(entry.verbatim ? entry.text : FormatValueLine(entry.value)).append("\n");
+            AppendLines(out, entry.verbatim ? entry.text : FormatValueLine(entry.value));
         }
     }
     out.append("\n");

@@ -46,7 +46,10 @@ private:
 
     static constexpr size_t kNoSection = static_cast<size_t>(-1);
 
-    void AddLine(const std::string& logical, const std::string& raw, size_t* current);
+    struct ParseIndex;  // the sections and values read so far, by name
+
+    void AddLine(const std::string& logical, const std::string& raw, size_t* current,
+                 ParseIndex* index);
     Section* FindSection(std::string_view path);
     const Section* FindSection(std::string_view path) const;
 

@@ -230,7 +230,7 @@ bool ParseValueLine(std::string_view line, RegistryValue* value) {
 std::string FormatValueLine(const RegistryValue& value) {
     std::string out;
     if (value.name.empty()) {
-        out = "@";
+        out.push_back('@');
     } else {
         AppendQuoted(value.name, &out);
     }

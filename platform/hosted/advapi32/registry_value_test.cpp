@@ -120,6 +120,53 @@ TEST(RegistryDocumentText, KeepsUnreadableLinesInPlace) {
               "\n");
 }
 
+TEST(RegistryDocumentText, RepeatedSectionsAndValuesGoToTheFirst) {
+    RegistryDocument document;
+    ASSERT_TRUE(document.Parse("REGEDIT4\n"
+                               "[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n\"y\"=\"a\"\n"
+                               "[HKEY_CURRENT_USER\\B]\n\"x\"=dword:00000005\n"
+                               "[hkey_current_user\\a]\n\"X\"=dword:00000002\n\"z\"=\"c\"\n"));
+    const RegistryValue* x = document.FindValue("A", "x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->data, (std::vector<uint8_t>{2, 0, 0, 0}));
+    EXPECT_EQ(document.Format(),
+              "REGEDIT4\n"
+              "\n[HKEY_CURRENT_USER\\A]\n\"X\"=dword:00000002\n\"y\"=\"a\"\n\"z\"=\"c\"\n"
+              "\n[HKEY_CURRENT_USER\\B]\n\"x\"=dword:00000005\n"
+              "\n");
+}
+
+// Rewriting a file keeps each line it cannot read as it was, and never lets one turn into
+// something that reads differently.
+TEST(RegistryDocumentText, RewritingKeepsDamagedLinesAsTheyRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string formatted;
+    } cases[] = {
+        {"a line ending in a stray carriage return",
+         "REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\ndamaged\r\r\n",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\ndamaged\r\r\n\n"},
+        {"an indented line after a blank one",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"cut\"=hex:01,\\\n\n  02\n",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"cut\"=hex:01,\\\n\n  02\n\n"},
+        {"an indented line before the first section",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\A\\\n\n  ]\n",
+         "REGEDIT4\n[HKEY_CURRENT_USER\\A\\\n\n  ]\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegistryDocument document;
+        ASSERT_TRUE(document.Parse(c.text));
+        EXPECT_EQ(document.Format(), c.formatted);
+        RegistryDocument again;
+        ASSERT_TRUE(again.Parse(document.Format()));
+        EXPECT_EQ(again.Format(), c.formatted);
+        EXPECT_EQ(again.FindValue("A", "cut"), nullptr);
+        EXPECT_EQ(again.KeyExists("A"), document.KeyExists("A"));
+    }
+}
+
 TEST(RegistryDocumentText, KeysExistThroughTheirSubkeysWhateverTheCase) {
     RegistryDocument document;
     ASSERT_TRUE(document.Parse("REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Brindlemoor\\V]\n"));
