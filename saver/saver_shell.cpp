@@ -1,6 +1,8 @@
 // The saver window's procedure and the framework's dialog-class hook.
 #include "saver/saver_shell.h"
 
+#include <commctrl.h>
+
 #include "saver/edition_table.h"
 #include "saver/saver_settings.h"
 #include "saver/scene.h"
@@ -75,6 +77,9 @@ LRESULT WINAPI ScreenSaverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return DefScreenSaverProc(hwnd, msg, wParam, lParam);
 }
 
+// The configuration dialog's spin controls are common controls: register their class before
+// the framework opens the dialog.
 BOOL WINAPI RegisterDialogClasses(HANDLE) {
+    InitCommonControls();
     return TRUE;
 }

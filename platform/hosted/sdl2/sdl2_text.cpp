@@ -22,7 +22,13 @@ TTF_Font* Sdl2Backend::Font(int pointSize, bool bold) {
     }
     // Points at the 96 dots per inch of the classic desktop.
     int pixels = (pointSize * 96 + 36) / 72;
-    TTF_Font* font = TTF_OpenFont(bold ? VELMORA_FONT_BOLD : VELMORA_FONT_REGULAR, pixels);
+    // The condensed cut keeps the widths close to the classic 8-point dialog font, so texts
+    // laid out in dialog units fit their controls; the plain cut serves when it is missing.
+    TTF_Font* font =
+        TTF_OpenFont(bold ? VELMORA_FONT_CONDENSED_BOLD : VELMORA_FONT_CONDENSED, pixels);
+    if (!font) {
+        font = TTF_OpenFont(bold ? VELMORA_FONT_BOLD : VELMORA_FONT_REGULAR, pixels);
+    }
     if (!font && bold) {
         font = TTF_OpenFont(VELMORA_FONT_REGULAR, pixels);
         if (font) {

@@ -4,6 +4,7 @@
 #include "gdi32/pixel_store.h"
 #include "host.h"
 #include "hosted_reset.h"
+#include "user32/controls/icon_store.h"
 #include "user32/window_manager.h"
 
 namespace hosted::user32 {
@@ -72,6 +73,12 @@ void SyncNative(Window* w) {
         desc.width = w->FrameWidth();
         desc.height = w->FrameHeight();
         desc.flags = NativeFlags(w);
+        // The class icon becomes the native window's icon (square images only).
+        const IconImage* icon = w->windowClass ? FindIcon(w->windowClass->info.hIcon) : nullptr;
+        if (icon && icon->width == icon->height && !icon->argb.empty()) {
+            desc.iconPixels = icon->argb.data();
+            desc.iconSize = icon->width;
+        }
         w->native = host::Current().CreateNativeWindow(desc);
         w->store->SetNative(w->native);
         w->store->PresentAll();
