@@ -134,8 +134,8 @@ bool RegistryDocument::Parse(std::string_view text) {
     return true;
 }
 
-void RegistryDocument::AddLine(const std::string& logical, const std::string& raw,
-                               size_t* current, ParseIndex* index) {
+void RegistryDocument::AddLine(const std::string& logical, const std::string& raw, size_t* current,
+                               ParseIndex* index) {
     std::string_view line = TrimLeft(logical);
     if (line.empty())
         return;  // blank lines are layout, written afresh

@@ -122,10 +122,11 @@ TEST(RegistryDocumentText, KeepsUnreadableLinesInPlace) {
 
 TEST(RegistryDocumentText, RepeatedSectionsAndValuesGoToTheFirst) {
     RegistryDocument document;
-    ASSERT_TRUE(document.Parse("REGEDIT4\n"
-                               "[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n\"y\"=\"a\"\n"
-                               "[HKEY_CURRENT_USER\\B]\n\"x\"=dword:00000005\n"
-                               "[hkey_current_user\\a]\n\"X\"=dword:00000002\n\"z\"=\"c\"\n"));
+    ASSERT_TRUE(
+        document.Parse("REGEDIT4\n"
+                       "[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n\"y\"=\"a\"\n"
+                       "[HKEY_CURRENT_USER\\B]\n\"x\"=dword:00000005\n"
+                       "[hkey_current_user\\a]\n\"X\"=dword:00000002\n\"z\"=\"c\"\n"));
     const RegistryValue* x = document.FindValue("A", "x");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->data, (std::vector<uint8_t>{2, 0, 0, 0}));
@@ -150,8 +151,7 @@ TEST(RegistryDocumentText, RewritingKeepsDamagedLinesAsTheyRead) {
         {"an indented line after a blank one",
          "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"cut\"=hex:01,\\\n\n  02\n",
          "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"cut\"=hex:01,\\\n\n  02\n\n"},
-        {"an indented line before the first section",
-         "REGEDIT4\n[HKEY_CURRENT_USER\\A\\\n\n  ]\n",
+        {"an indented line before the first section", "REGEDIT4\n[HKEY_CURRENT_USER\\A\\\n\n  ]\n",
          "REGEDIT4\n[HKEY_CURRENT_USER\\A\\\n\n  ]\n\n"},
     };
     for (const Case& c : cases) {
