@@ -1,8 +1,8 @@
 // Helpers that the settings dialog and the About box share.
 #include "saver/config_dialog_controls.h"
 
-#include "engine/flic/image_flic.h"
 #include "platform/scrnsave.h"
+#include "saver/animation_resource.h"
 
 POINT ControlCorner(HWND dialog, HWND control) {
     RECT r = {0, 0, 0, 0};
@@ -19,17 +19,7 @@ void ResizeControl(HWND dialog, HWND control, LONG width, LONG height) {
 }
 
 mImageFlic* OpenDialogAnimation(WORD resourceId) {
-    HINSTANCE module = hMainInstance;
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(resourceId), "flic");
-    HGLOBAL handle = resource != nullptr ? LoadResource(module, resource) : nullptr;
-    const void* bytes = handle != nullptr ? LockResource(handle) : nullptr;
-    const DWORD size = resource != nullptr ? SizeofResource(module, resource) : 0;
-    if (bytes == nullptr || size == 0) {
-        return nullptr;
-    }
-    mImageFlic* image = new mImageFlic();
-    image->OpenMemory(bytes, static_cast<LONG>(size));
-    return image;
+    return OpenAnimationResource(hMainInstance, resourceId);
 }
 
 void CentreOnDesktop(HWND dialog) {

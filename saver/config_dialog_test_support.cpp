@@ -1,8 +1,6 @@
 // Test support for the settings dialog and the About box.
 #include "saver/config_dialog_test_support.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "kernel32/resources.h"
@@ -10,18 +8,10 @@
 #include "platform/scrnsave.h"
 #include "saver/about_box.h"
 #include "saver/config_dialog.h"
+#include "saver/saver_art.h"
 #include "saver/saver_settings.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !bytes->empty();
-}
 
 INT_PTR CALLBACK SettingsProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     return ScreenSaverConfigureDialog(dialog, msg, wParam, lParam);
@@ -53,7 +43,7 @@ bool InstallDialogResources(const EditionTable& edition) {
     hosted::TestResources resources;
     for (const File& file : files) {
         std::vector<uint8_t> bytes;
-        if (!ReadFile(file.path, &bytes)) {
+        if (!ReadFileBytes(file.path, &bytes)) {
             return false;
         }
         resources.Add(file.type, MAKEINTRESOURCEA(file.id), bytes);

@@ -8,9 +8,7 @@
 
 #include "kernel32/resources.h"
 
-namespace {
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
@@ -19,14 +17,12 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
     return !bytes->empty();
 }
 
-}  // namespace
-
 bool InstallEditionArt(const EditionTable& edition) {
     const std::string folder = &edition == &kEditionV ? VELMORA_SAVER_ART_V : VELMORA_SAVER_ART_IV;
     hosted::TestResources resources;
     for (WORD id : {kFlicSprite1, kFlicSprite2, kFlicThumbnail1, kFlicThumbnail2}) {
         std::vector<uint8_t> bytes;
-        if (!ReadFile(folder + "/flic_" + std::to_string(id) + ".flc", &bytes)) {
+        if (!ReadFileBytes(folder + "/flic_" + std::to_string(id) + ".flc", &bytes)) {
             return false;
         }
         resources.Add("flic", MAKEINTRESOURCEA(id), bytes);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/flic/image_flic.h"
+#include "saver/animation_resource.h"
 #include "saver/saver_settings.h"
 #include "saver/saver_shell.h"
 #include "saver/scene.h"
@@ -36,17 +37,7 @@ void Launch(LONG slot, LONG depth) {
 
 // The animation resource `id` of the scene's module as an FLC codec; null when it is missing.
 mImageFlic* OpenAnimation(WORD id) {
-    HINSTANCE module = Scene().instance;
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "flic");
-    HGLOBAL handle = resource != nullptr ? LoadResource(module, resource) : nullptr;
-    const void* bytes = handle != nullptr ? LockResource(handle) : nullptr;
-    const DWORD size = resource != nullptr ? SizeofResource(module, resource) : 0;
-    if (bytes == nullptr || size == 0) {
-        return nullptr;
-    }
-    mImageFlic* image = new mImageFlic();
-    image->OpenMemory(bytes, static_cast<LONG>(size));
-    return image;
+    return OpenAnimationResource(Scene().instance, id);
 }
 
 // One axis of MoveSprite: the next position, or a bounce off the wall that was reached with a
