@@ -112,7 +112,10 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect) {
     return TRUE;
 }
 
-BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
+namespace {
+
+// Moves a point by the screen position of the window's client origin, `sign` times.
+BOOL ShiftByClientOrigin(HWND hwnd, LPPOINT point, LONG sign) {
     if (!point) {
         return FALSE;
     }
@@ -124,26 +127,19 @@ BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
         return FALSE;
     }
     POINT o = ScreenOrigin(w);
-    point->x -= o.x;
-    point->y -= o.y;
+    point->x += sign * o.x;
+    point->y += sign * o.y;
     return TRUE;
 }
 
+}  // namespace
+
+BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
+    return ShiftByClientOrigin(hwnd, point, -1);
+}
+
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
-    if (!point) {
-        return FALSE;
-    }
-    if (hwnd == DesktopHandle()) {
-        return TRUE;
-    }
-    Window* w = FindRecord(hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    POINT o = ScreenOrigin(w);
-    point->x += o.x;
-    point->y += o.y;
-    return TRUE;
+    return ShiftByClientOrigin(hwnd, point, 1);
 }
 
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
