@@ -7,6 +7,7 @@
 #include "scrnsave.h"
 #include "scrnsave/foreign_window.h"
 #include "scrnsave/saver_session.h"
+#include "user32/hosted_user32.h"
 
 namespace scrnsave {
 namespace {
@@ -71,6 +72,9 @@ HWND CreateScreenWindow(const CommandLine& line) {
         SaverSession::Current().SetCoversScreen(false);
         int width = line.sizeGiven ? line.width : 1024;
         int height = line.sizeGiven ? line.height : 768;
+        // The window plays the screen: the saver sees a desktop of the window's size and shows
+        // its full scene, not the preview's.
+        hosted::user32::SetDesktopSize(width, height);
         return CreateWindowExA(
             0, kSaverClass, title.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
             CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr, hMainInstance, nullptr);

@@ -143,6 +143,24 @@ TEST_F(SaverWindowTest, InputClosesTheSaverByTheRules) {
     }
 }
 
+TEST_F(SaverWindowTest, AWindowedRunPlaysTheScreen) {
+    headless::Install(host::ScreenInfo{1920, 1080, host::DisplayProfile::TrueColor});
+    Begin(Line(SaverMode::Run, true));
+    HWND hwnd = CreateScreenWindow(Line(SaverMode::Run, true));
+    ASSERT_NE(hwnd, nullptr);
+    RECT client{};
+    RECT desktop{};
+    GetClientRect(hwnd, &client);
+    GetClientRect(GetDesktopWindow(), &desktop);
+    // The saver compares its window with the desktop to tell the screen from a preview.
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 768);
+    EXPECT_EQ(desktop.right, client.right);
+    EXPECT_EQ(desktop.bottom, client.bottom);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(SaverWindowTest, FullScreenRunEndsOnRealInputAndPassesEveryMessageOn) {
     Begin(Line(SaverMode::Run));
     HWND hwnd = CreateScreenWindow(Line(SaverMode::Run));

@@ -4,12 +4,24 @@
 
 #include "gdi32/pixel_store.h"
 #include "host.h"
+#include "hosted_reset.h"
+#include "user32/hosted_user32.h"
 #include "user32/window_manager.h"
 
 namespace hosted::user32 {
 namespace {
 
+SIZE g_desktopSize{0, 0};  // 0 x 0: the screen's own size
+
+void ResetDesktopSize() {
+    g_desktopSize = SIZE{0, 0};
+}
+ResetRegistrar registrar(&ResetDesktopSize);
+
 RECT ScreenRect() {
+    if (g_desktopSize.cx > 0 && g_desktopSize.cy > 0) {
+        return RECT{0, 0, g_desktopSize.cx, g_desktopSize.cy};
+    }
     host::ScreenInfo s = host::Current().Screen();
     return RECT{0, 0, s.width, s.height};
 }
@@ -33,6 +45,10 @@ void Reorder(Window* w, HWND insertAfter) {
 }
 
 }  // namespace
+
+void SetDesktopSize(int width, int height) {
+    g_desktopSize = width > 0 && height > 0 ? SIZE{width, height} : SIZE{0, 0};
+}
 
 void ApplyTopLevelSize(HWND hwnd, int width, int height) {
     Window* w = FindRecord(hwnd);
@@ -210,12 +226,12 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repa
 }
 
 int WINAPI GetSystemMetrics(int index) {
-    host::ScreenInfo screen = host::Current().Screen();
+    const RECT screen = ScreenRect();
     switch (index) {
         case SM_CXSCREEN:
-            return screen.width;
+            return screen.right;
         case SM_CYSCREEN:
-            return screen.height;
+            return screen.bottom;
         case 2:   // SM_CXVSCROLL
         case 3:   // SM_CYHSCROLL
         case 9:   // SM_CYVTHUMB

@@ -17,4 +17,9 @@ HWND CreateForeignWindow(uint64_t nativeHandle);
 // The native host window of a top-level window (0 while it is hidden or for a child).
 uint32_t NativeWindowOf(HWND hwnd);
 
+// Makes the desktop (GetDesktopWindow's rectangle, SM_CXSCREEN and SM_CYSCREEN) `width` x
+// `height` pixels instead of the screen's size, for a program that runs in an ordinary window
+// as if that window were the screen; 0 x 0 returns to the screen's size. A host reset clears it.
+void SetDesktopSize(int width, int height);
+
 }  // namespace hosted::user32
