@@ -22,10 +22,12 @@ TTF_Font* Sdl2Backend::Font(int pointSize, bool bold) {
     }
     // Points at the 96 dots per inch of the classic desktop.
     int pixels = (pointSize * 96 + 36) / 72;
-    // The condensed cut keeps the widths close to the classic 8-point dialog font, so texts
-    // laid out in dialog units fit their controls; the plain cut serves when it is missing.
-    TTF_Font* font =
-        TTF_OpenFont(bold ? VELMORA_FONT_CONDENSED_BOLD : VELMORA_FONT_CONDENSED, pixels);
+    // The condensed cut at 10 pixels for 8 points keeps the widths and the line height close to
+    // the classic 8-point dialog font, so texts laid out in dialog units fit their controls (a
+    // four-line static holds four lines); the plain cut serves when it is missing.
+    const int condensedPixels = (pointSize * 5 + 2) / 4;
+    TTF_Font* font = TTF_OpenFont(bold ? VELMORA_FONT_CONDENSED_BOLD : VELMORA_FONT_CONDENSED,
+                                  condensedPixels);
     if (!font) {
         font = TTF_OpenFont(bold ? VELMORA_FONT_BOLD : VELMORA_FONT_REGULAR, pixels);
     }
@@ -36,6 +38,8 @@ TTF_Font* Sdl2Backend::Font(int pointSize, bool bold) {
         }
     }
     if (font) {
+        // Light hinting keeps the glyphs' natural advances (full hinting widens small text).
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         fonts_[key] = font;
     }
     return font;
