@@ -2,11 +2,19 @@
 // generated frames (a 640x480 scene of 100 frames, a 128x128 sprite of 48 frames) stepped
 // from memory the way a sprite steps them (SeekFrame to each next frame, the ring frame after
 // the last one, nothing drawn). Beside it, when libavcodec is available, ffmpeg's FLIC decoder
-// decodes the same frames in the same order.
+// decodes the same frames in the same order. Where the processor's counters can be read,
+// the instructions retired per frame are reported too.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
+
+#ifdef __linux__
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/flic/image_flic.h"
 #include "headless/headless.h"
@@ -35,9 +43,54 @@ const Clip& Sprite() {
     return clip;
 }
 
-void Report(benchmark::State& state, const Clip& clip, int64_t frames) {
+// Counts the user-space instructions this thread retires while it lives (from the first
+// iteration on). Counts nothing where the counters cannot be opened (no PMU, not Linux).
+class InstructionCounter {
+public:
+    InstructionCounter() {
+#ifdef __linux__
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof attr;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = int(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+#endif
+    }
+    ~InstructionCounter() {
+#ifdef __linux__
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+#endif
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    // Instructions retired so far, or -1 when they cannot be counted.
+    int64_t Read() const {
+        int64_t count = -1;
+#ifdef __linux__
+        if (fd_ >= 0 && read(fd_, &count, sizeof count) != ssize_t(sizeof count)) {
+            count = -1;
+        }
+#endif
+        return count;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+void Report(benchmark::State& state, const Clip& clip, int64_t frames,
+            const InstructionCounter& instructions) {
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["bytes/frame"] = double(clip.bytes.size()) / (clip.frames + 1);
+    const int64_t retired = instructions.Read();
+    if (retired >= 0 && frames > 0) {
+        state.counters["instructions/frame"] = double(retired) / double(frames);
+    }
 }
 
 void BM_FlicSeekFrame(benchmark::State& state, const Clip& (*make)()) {
@@ -51,13 +104,14 @@ void BM_FlicSeekFrame(benchmark::State& state, const Clip& (*make)()) {
     }
     LONG frame = 0;
     int64_t decoded = 0;
+    InstructionCounter instructions;
     for (auto _ : state) {
         frame = frame + 1 == clip.frames ? 0 : frame + 1;
         flic.SeekFrame(frame, 0);  // frame 0 comes from the ring frame
         ++decoded;
     }
     benchmark::DoNotOptimize(flic.workInfo->topRow[0]);
-    Report(state, clip, decoded);
+    Report(state, clip, decoded, instructions);
     flic.Unload();
 }
 
@@ -111,6 +165,7 @@ void BM_Libavcodec(benchmark::State& state, const Clip& (*make)()) {
     AVFrame* frame = av_frame_alloc();
     size_t next = 0;
     int64_t decoded = 0;
+    InstructionCounter instructions;
     for (auto _ : state) {
         avcodec_send_packet(context, prepared[next]);
         if (avcodec_receive_frame(context, frame) == 0) {
@@ -119,7 +174,7 @@ void BM_Libavcodec(benchmark::State& state, const Clip& (*make)()) {
         }
         next = next + 1 == prepared.size() ? 1 : next + 1;
     }
-    Report(state, clip, decoded);
+    Report(state, clip, decoded, instructions);
     av_frame_free(&frame);
     for (AVPacket* packet : prepared) {
         packet->data = nullptr;

@@ -69,8 +69,10 @@ LONG mImageFlic::ReadHeader() {
     frameInfo->bitsPerPixel = Le16(header + kHeaderDepth);
     frameInfo->planes = 1;
     const int64_t speed = int32_t(Le32(header + kHeaderSpeed));
-    // FLI counts in 1/70 s, FLC in milliseconds.
-    frameInfo->delay = LONG(format == kFormatFLI ? speed * 100 / 7 : speed);
+    // FLI counts in 1/70 s, FLC in milliseconds. A damaged speed holds the longest delay
+    // instead of wrapping round.
+    frameInfo->delay =
+        LONG(std::min<int64_t>(format == kFormatFLI ? speed * 100 / 7 : speed, INT32_MAX));
     frameInfo->current = 0;
     frameInfo->frameBytes = 0;
     shown = -1;

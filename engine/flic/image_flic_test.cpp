@@ -54,6 +54,7 @@ TEST(ImageFlicTest, DelayComesFromTheSpeed) {
         {flc::FlcHeader::Fli(4, 4, 5), 71, kFormatFLI},
         {flc::FlcHeader::Fli(4, 4, 70), 1000, kFormatFLI},
         {flc::FlcHeader::Flc(4, 4, 40), 40, kFormatFLC},
+        {flc::FlcHeader::Fli(4, 4, 0x7FFFFFFF), 0x7FFFFFFF, kFormatFLI},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delay);

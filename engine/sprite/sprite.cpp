@@ -2,6 +2,7 @@
 // play control, sounds and copying.
 #include "engine/sprite/sprite.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/director/director.h"
@@ -42,9 +43,10 @@ void mSprite::ReleaseScript() {
     }
 }
 
+// In 64 bits: a long delay at a low speed holds the longest period instead of wrapping round.
 DWORD mSprite::ScaledBySpeed(DWORD ms) const {
-    const DWORD percent = speed ? speed : kSpriteNormalSpeed;
-    return ms * 100u / percent;
+    const uint64_t percent = speed ? speed : kSpriteNormalSpeed;
+    return DWORD(std::min<uint64_t>(uint64_t{ms} * 100u / percent, 0xFFFFFFFFu));
 }
 
 void mSprite::OnAttach() {

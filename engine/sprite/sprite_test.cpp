@@ -80,6 +80,9 @@ TEST_F(SpriteTest, SpeedRescalesThePeriodAndZeroTimesAsNormal) {
     s.SetSpeedPercent(0);
     EXPECT_EQ(s.speed, 0u);
     EXPECT_EQ(s.period, 80u);
+    s.period = 0x80000000u;  // a long delay slowed down holds the longest period
+    s.SetSpeedPercent(10);
+    EXPECT_EQ(s.period, 0xFFFFFFFFu);
 }
 
 TEST_F(SpriteTest, JoiningAStageRestartsTheScriptUnlessPaused) {
