@@ -268,6 +268,26 @@ TEST_F(SaverWindowTest, PreviewDrawsIntoAForeignWindowAndFollowsItsSize) {
     EXPECT_TRUE(screen->Windows().empty());
 }
 
+TEST_F(SaverWindowTest, APreviewEndsWhenItsForeignWindowGoes) {
+    headless::HeadlessBackend* screen = headless::Current();
+    screen->AddForeignWindow(0x2a00007, 320, 240);
+    Begin(Line(SaverMode::Preview));
+    HWND hwnd = CreatePreviewWindow(0x2a00007);
+    ASSERT_NE(hwnd, nullptr);
+    HWND parent = GetParent(hwnd);
+    ASSERT_NE(parent, nullptr);
+    // The host reports the other program's window as gone.
+    host::Event gone;
+    gone.type = host::EventType::Close;
+    gone.window = hosted::user32::NativeWindowOf(parent);
+    screen->InjectEvent(gone);
+    MSG msg;
+    PeekMessageA(&msg, hwnd, 0, 0, PM_NOREMOVE);  // takes the host's events
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_EQ(RunMessageLoop(), 0);  // the quit message of the destroyed saver window
+}
+
 TEST_F(SaverWindowTest, HeadlessRunStopsAfterItsFramesWithAScreenshot) {
     fixtures::TempDir temp;
     std::string shot = temp.File("shot.png");

@@ -59,6 +59,8 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
         made.window = SDL_CreateWindowFrom(
             reinterpret_cast<void*>(static_cast<uintptr_t>(desc.foreignHandle)));
         made.foreign = true;
+        made.foreignHandle = desc.foreignHandle;
+        WatchForeignX11Window(made.window);
     } else {
         Uint32 flags = (desc.flags & host::kWindowHidden) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (desc.flags & host::kWindowBorderless) {
@@ -296,6 +298,18 @@ bool Sdl2Backend::Translate(const SDL_Event& in, host::Event* out) {
 
 bool Sdl2Backend::PollEvent(host::Event* event) {
     FlushPresents();
+    // A foreign window that has gone (its program closed it) asks to be closed, like a window
+    // the window manager closes.
+    for (const auto& entry : windows_) {
+        if (entry.second.foreign && TakeX11WindowGone(entry.second.foreignHandle)) {
+            if (event) {
+                *event = host::Event();
+                event->type = host::EventType::Close;
+                event->window = entry.first;
+            }
+            return true;
+        }
+    }
     SDL_Event in;
     while (SDL_PollEvent(&in)) {
         host::Event out;

@@ -46,6 +46,7 @@ private:
         SDL_Window* window = nullptr;
         bool foreign = false;
         bool hidesCursor = false;  // covers the screen: the pointer is hidden meanwhile
+        uint64_t foreignHandle = 0;  // the X window id of a foreign window
         std::vector<SDL_Rect> pending;  // presented since the last flush, not yet shown
     };
 

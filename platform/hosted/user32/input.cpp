@@ -193,7 +193,11 @@ void Translate(const host::Event& e) {
             break;
         }
         case host::EventType::Close:
-            if (top && !(top->style & WS_DISABLED)) {
+            if (top && top->foreign) {
+                // Another program's window has gone: the windows drawing into it go with it,
+                // as children do when their parent is destroyed.
+                DestroyWindow(top->handle);
+            } else if (top && !(top->style & WS_DISABLED)) {
                 Post(top->handle, WM_CLOSE, 0, 0);
             }
             break;
