@@ -1,8 +1,8 @@
-# The resources of Velmora_IV: its four animations and two icons drawn by the art generator,
-# its strings and its version block. Read by saver/CMakeLists.txt, which sets art_dir (the
-# generator's output folder of this edition) and version_file (the version block made from
-# saver/version_block.txt.in).
-set(edition_art_target velmora_art_iv)
+# The resources every edition carries: its four animations and two icons drawn by the art
+# generator (each edition's own art, in art_dir), its strings and its version block. Read by
+# velmora_add_saver in saver/CMakeLists.txt, which sets art_dir and version_file (the version
+# block made from saver/version_block.txt.in); the editions differ only in those files and in
+# the dialog resources their folders add.
 set(edition_resources
     RESOURCE flic 116 "${art_dir}/flic_116.flc"
     RESOURCE flic 118 "${art_dir}/flic_118.flc"
