@@ -34,8 +34,7 @@ struct UpDownState : user32::WindowExtension {
 };
 
 UpDownState* StateOf(HWND hwnd) {
-    Window* w = FindRecord(hwnd);
-    return w ? dynamic_cast<UpDownState*>(w->extension.get()) : nullptr;
+    return user32::ExtensionOf<UpDownState>(hwnd);
 }
 
 bool Horizontal(const Window* w) {

@@ -80,6 +80,14 @@ struct Window {
 // The record of a live window; null for null, stale or foreign handles and the desktop.
 Window* FindRecord(HWND hwnd);
 
+// The private state of type T that a window's class keeps (Window::extension); null for a
+// window without one, of another class, or gone.
+template <class T>
+T* ExtensionOf(HWND hwnd) {
+    Window* w = FindRecord(hwnd);
+    return w ? dynamic_cast<T*>(w->extension.get()) : nullptr;
+}
+
 // The desktop window's handle (GetDesktopWindow); it has no record.
 HWND DesktopHandle();
 

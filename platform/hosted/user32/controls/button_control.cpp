@@ -22,8 +22,7 @@ struct ButtonState : WindowExtension {
 };
 
 ButtonState* StateOf(HWND hwnd) {
-    Window* w = FindRecord(hwnd);
-    return w ? dynamic_cast<ButtonState*>(w->extension.get()) : nullptr;
+    return ExtensionOf<ButtonState>(hwnd);
 }
 
 DWORD Kind(const Window* w) {

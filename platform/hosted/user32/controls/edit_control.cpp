@@ -25,8 +25,7 @@ struct EditState : WindowExtension {
 };
 
 EditState* StateOf(HWND hwnd) {
-    Window* w = FindRecord(hwnd);
-    return w ? dynamic_cast<EditState*>(w->extension.get()) : nullptr;
+    return ExtensionOf<EditState>(hwnd);
 }
 
 // Where each character boundary of the text lies, for painting and hit testing.

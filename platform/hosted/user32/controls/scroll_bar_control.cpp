@@ -31,8 +31,7 @@ struct ScrollState : WindowExtension {
 };
 
 ScrollState* StateOf(HWND hwnd) {
-    Window* w = FindRecord(hwnd);
-    return w ? dynamic_cast<ScrollState*>(w->extension.get()) : nullptr;
+    return ExtensionOf<ScrollState>(hwnd);
 }
 
 // Lengths along the bar: the arrows at both ends, the thumb between them.

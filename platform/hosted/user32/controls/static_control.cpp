@@ -16,8 +16,7 @@ struct StaticState : WindowExtension {
 };
 
 StaticState* StateOf(HWND hwnd) {
-    Window* w = FindRecord(hwnd);
-    return w ? dynamic_cast<StaticState*>(w->extension.get()) : nullptr;
+    return ExtensionOf<StaticState>(hwnd);
 }
 
 DWORD Kind(DWORD style) {

@@ -8,8 +8,7 @@
 namespace hosted::user32 {
 
 DialogState* DialogStateOf(HWND hwnd) {
-    Window* w = FindRecord(hwnd);
-    return w ? dynamic_cast<DialogState*>(w->extension.get()) : nullptr;
+    return ExtensionOf<DialogState>(hwnd);
 }
 
 HWND DialogOf(HWND hwnd) {

@@ -30,8 +30,7 @@ struct PopupState : WindowExtension {
 };
 
 PopupState* StateOf(HWND hwnd) {
-    Window* w = FindRecord(hwnd);
-    return w ? dynamic_cast<PopupState*>(w->extension.get()) : nullptr;
+    return ExtensionOf<PopupState>(hwnd);
 }
 
 int ItemHeight(const MenuItem& item) {
