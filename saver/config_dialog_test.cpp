@@ -10,6 +10,7 @@
 #include "host.h"
 #include "platform/commctrl.h"
 #include "saver/about_box.h"
+#include "user32/dialogs/popup_menu.h"
 #include "saver/config_dialog.h"
 #include "saver/config_dialog_test_support.h"
 #include "saver/saver_settings.h"
@@ -364,6 +365,34 @@ TEST_F(ConfigDialogTest, AboutMenuOpensTheAboutBoxAndThePreviewResumes) {
     });
     user.Click(IDCANCEL);
     EXPECT_EQ(RunSettings(user), 1);
+}
+
+// An open menu takes Enter and Escape for itself: Escape closes only the menu (the edits
+// stay), Enter chooses the highlighted item; neither ends the dialog.
+TEST_F(ConfigDialogTest, AnOpenMenuTakesEnterAndEscape) {
+    StoreSettings(1, 1);
+    HWND settings = nullptr;
+    Script user;
+    user.Wait(kSettle).Then([&](HWND dialog) { settings = dialog; });
+    user.Focus(kIdCount1).Type("2").Key(VK_TAB);
+    user.AltKey('A').Then([&](HWND active) {
+        EXPECT_EQ(active, settings);
+        EXPECT_NE(hosted::user32::OpenPopupOf(settings), nullptr);
+    });
+    user.Key(VK_ESCAPE).Wait(kSettle).Then([&](HWND active) {
+        EXPECT_EQ(active, settings);
+        EXPECT_EQ(hosted::user32::OpenPopupOf(settings), nullptr);
+        EXPECT_TRUE(ConfigDialog().looping);
+    });
+    user.AltKey('A').Key(VK_RETURN).Wait(kSettle).Then([&](HWND about) {
+        EXPECT_NE(about, settings);
+        EXPECT_NE(About().stage, nullptr);
+    });
+    user.Key(VK_ESCAPE).Wait(kSettle).Then([&](HWND active) { EXPECT_EQ(active, settings); });
+    user.Click(IDOK);
+    EXPECT_EQ(RunSettings(user), 1);
+    EXPECT_TRUE(user.Failures().empty());
+    EXPECT_EQ(Stored(kSprite1Value), 2);
 }
 
 }  // namespace
