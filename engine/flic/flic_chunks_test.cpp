@@ -72,7 +72,7 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(FlicChunksTest, ColourPacketsSkipWidenAndStopAtTheLastEntry) {
+TEST(FlicChunksTest, ColourPacketsSkipScaleAndStopAtTheLastEntry) {
     const struct {
         const char* name;
         int shift;
@@ -83,9 +83,9 @@ TEST(FlicChunksTest, ColourPacketsSkipWidenAndStopAtTheLastEntry) {
         {"COLOR_256 after a skip", 0, flc::ByteBuffer().Le16(2).U8(2).U8(1).U8(10).U8(20).U8(30)
                                           .U8(3).U8(1).U8(1).U8(2).U8(3).Take(),
          6, RGBQUAD{3, 2, 1, 0}},
-        {"COLOR_64 widened", 2, flc::ByteBuffer().Le16(1).U8(0).U8(2).U8(63).U8(1).U8(32)
+        {"COLOR_64 times four", 2, flc::ByteBuffer().Le16(1).U8(0).U8(2).U8(63).U8(1).U8(32)
                                    .U8(0).U8(0).U8(0).Take(),
-         0, RGBQUAD{130, 4, 255, 0}},
+         0, RGBQUAD{128, 4, 252, 0}},
         {"count 0 is 256 entries", 0,
          flc::ByteBuffer().Le16(1).U8(0).U8(0).Fill(9, 765).U8(1).U8(2).U8(3).Take(), 255,
          RGBQUAD{3, 2, 1, 0}},
