@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "headless/headless.h"
 #include "host.h"
 #include "platform/commctrl.h"
 #include "saver/about_box.h"
@@ -393,6 +396,46 @@ TEST_F(ConfigDialogTest, AnOpenMenuTakesEnterAndEscape) {
     EXPECT_EQ(RunSettings(user), 1);
     EXPECT_TRUE(user.Failures().empty());
     EXPECT_EQ(Stored(kSprite1Value), 2);
+}
+
+// OK with a settings file that cannot be written tells the user which file and why, closes
+// the dialog as usual, and leaves what the file held.
+TEST_F(ConfigDialogTest, AFailedSaveIsReportedAndLosesNothing) {
+    const std::string blocker = folder->File("not-a-folder");
+    const std::string damaged = folder->File("damaged.reg");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string named;  // what the report names: the file, or the folder that failed
+        const char* reason;
+    } cases[] = {
+        {"folder is a file", blocker + "/registry.reg", blocker, "Not a directory"},
+        {"damaged file", damaged, damaged, "not a registry file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& path : {blocker, damaged}) {
+            FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("something else\n", f);
+            std::fclose(f);
+        }
+        setenv("VELMORA_REGISTRY_FILE", c.file.c_str(), 1);
+        headless::Current()->ClearMessageBoxes();
+        Script user;
+        user.Wait(kSettle).Click(IDOK);
+        EXPECT_EQ(RunSettings(user), 1);
+        const auto& boxes = headless::Current()->MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Halvane");
+        EXPECT_NE(boxes[0].text.find("The settings could not be saved."), std::string::npos);
+        EXPECT_NE(boxes[0].text.find(c.named), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(c.reason), std::string::npos) << boxes[0].text;
+        std::ifstream kept(c.named);
+        std::string line;
+        std::getline(kept, line);
+        EXPECT_EQ(line, "something else");
+    }
 }
 
 }  // namespace
