@@ -10,7 +10,9 @@ namespace sdl2 {
 Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {}
 
 Sdl2Backend::~Sdl2Backend() {
-    AudioClose();
+    while (!audioStreams_.empty()) {
+        AudioClose(audioStreams_.begin()->first);
+    }
     for (auto& entry : windows_) {
         SDL_DestroyWindow(entry.second.window);
     }

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,11 @@ public:
     void WaitEvent(uint32_t ms) override;
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override { return false; }
-    bool AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) override;
-    void AudioPause(bool paused) override;
-    void AudioClose() override;
+    host::AudioDeviceInfo AudioDevice() override;
+    host::AudioStreamId AudioOpen(const host::AudioFormat& format, host::AudioPull pull,
+                                  void* user) override;
+    void AudioPause(host::AudioStreamId stream, bool paused) override;
+    void AudioClose(host::AudioStreamId stream) override;
     void ShowMessageBox(host::NativeId owner, const std::string& title, const std::string& text,
                         host::MessageIcon icon) override;
     bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask, int maskPitch,
@@ -45,8 +48,8 @@ private:
     struct Window {
         SDL_Window* window = nullptr;
         bool foreign = false;
-        bool hidesCursor = false;  // covers the screen: the pointer is hidden meanwhile
-        uint64_t foreignHandle = 0;  // the X window id of a foreign window
+        bool hidesCursor = false;       // covers the screen: the pointer is hidden meanwhile
+        uint64_t foreignHandle = 0;     // the X window id of a foreign window
         std::vector<SDL_Rect> pending;  // presented since the last flush, not yet shown
     };
 
@@ -58,7 +61,13 @@ private:
     host::NativeId IdOf(uint32_t sdlWindowId) const;
     bool Translate(const SDL_Event& in, host::Event* out);
     TTF_Font* Font(int pointSize, bool bold);
+    struct AudioStream {
+        SDL_AudioDeviceID device = 0;
+        host::AudioPull pull = nullptr;
+        void* user = nullptr;
+    };
     static void AudioCallback(void* user, Uint8* stream, int len);
+    bool AudioReady();
 
     host::DisplayProfile profile_;
     host::NativeId nextId_ = 1;
@@ -67,9 +76,10 @@ private:
     bool ttfReady_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 
-    SDL_AudioDeviceID audioDevice_ = 0;
-    host::AudioPull audioPull_ = nullptr;
-    void* audioUser_ = nullptr;
+    int audioProbe_ = -1;  // -1 not yet probed; 0 no sound output; 1 a device opened
+    host::AudioStreamId nextAudioStream_ = 1;
+    // Each stream's record stays where it is while its device calls back.
+    std::map<host::AudioStreamId, std::unique_ptr<AudioStream>> audioStreams_;
 };
 
 // Windows virtual-key code of an SDL key (0xFF when it has none).
