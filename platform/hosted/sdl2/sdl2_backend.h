@@ -61,13 +61,20 @@ private:
     host::NativeId IdOf(uint32_t sdlWindowId) const;
     bool Translate(const SDL_Event& in, host::Event* out);
     TTF_Font* Font(int pointSize, bool bold);
+    // A stream mixed into the one output device, converted to its format on the way.
     struct AudioStream {
-        SDL_AudioDeviceID device = 0;
+        host::AudioFormat format;
+        SDL_AudioStream* converter = nullptr;
         host::AudioPull pull = nullptr;
         void* user = nullptr;
+        bool paused = false;
+        std::vector<uint8_t> source;  // bytes pulled, before conversion
+        std::vector<uint8_t> mixed;   // converted bytes, before mixing
     };
     static void AudioCallback(void* user, Uint8* stream, int len);
+    void MixStream(AudioStream& stream, Uint8* out, int len);
     bool AudioReady();
+    bool OpenAudioDevice(const host::AudioFormat& format);
 
     host::DisplayProfile profile_;
     host::NativeId nextId_ = 1;
@@ -77,8 +84,11 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 
     int audioProbe_ = -1;  // -1 not yet probed; 0 no sound output; 1 a device opened
+    // The output device, open while any stream is, in the format of the stream that opened it.
+    SDL_AudioDeviceID audioDevice_ = 0;
+    SDL_AudioSpec audioSpec_{};
     host::AudioStreamId nextAudioStream_ = 1;
-    // Each stream's record stays where it is while its device calls back.
+    // Changed only with the device locked, so that the callback sees it whole.
     std::map<host::AudioStreamId, std::unique_ptr<AudioStream>> audioStreams_;
 };
 
