@@ -93,6 +93,21 @@ TEST(AudioWavPlay, TheEndOfASoundReleasesWindowDeviceAndRing) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST(AudioWavPlay, UnloadingWhilePlayingWaitsForTheEndOfTheSound) {
+    Player p(Pattern(30000));
+    ASSERT_EQ(p.wav.Play(0, 1), 1);
+    RunClock(100);
+    p.wav.UnloadSound();
+    EXPECT_EQ(p.wav.releasePending, 1);
+    EXPECT_EQ(p.wav.state->isOpen, 1u);
+    ASSERT_TRUE(RunToEnd(p.wav));
+    EXPECT_EQ(Backend().AudioPlayed(), Pattern(30000));
+    EXPECT_EQ(p.wav.releasePending, 0);
+    EXPECT_EQ(p.wav.state->isOpen, 0u);
+    EXPECT_EQ(p.wav.waveFormat, nullptr);
+    EXPECT_EQ(p.wav.Play(0, 1), 0);  // nothing left to play
+}
+
 TEST(AudioWavPlay, RepeatCounts) {
     const std::vector<uint8_t> samples = Pattern(20000);
     Player p(samples);
