@@ -246,6 +246,39 @@ TEST(AudioWavPlay, DataThatEndsBeforeItsChunkSizeEndsThePlay) {
     }
 }
 
+TEST(AudioWavPlay, TruncatedFilesPlayWhatTheyHoldOrAreRefused) {
+    const std::vector<uint8_t> samples = Pattern(1000);
+    const std::vector<uint8_t> whole = Wav(FormatRecord(22050, 1, 8), samples);
+    fixtures::TempDir dir;
+    for (size_t length : {0, 3, 8, 12, 16, 20, 30, 36, 40, 43, 44, 45, 500, 1043}) {
+        SCOPED_TRACE(length);
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + length);
+        mAudioWAV wav;
+        ASSERT_TRUE(wav.Open(dir.Write("cut.wav", cut).c_str()));
+        // The samples start after 44 bytes of headers; without them nothing plays.
+        if (length < 44) {
+            EXPECT_EQ(wav.Play(0, 1), 0);
+            continue;
+        }
+        ASSERT_EQ(wav.Play(0, 1), 1);
+        ASSERT_TRUE(RunToEnd(wav));
+        EXPECT_EQ(Backend().AudioPlayed(),
+                  std::vector<uint8_t>(samples.begin(), samples.begin() + (length - 44)));
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST(AudioWavPlay, SoundsInMemoryBlocksPlayToo) {
+    // A memory block cannot lend its buffer to the ring: the samples are copied instead.
+    const std::vector<uint8_t> samples = Pattern(40000);
+    const std::vector<uint8_t> file = Wav(FormatRecord(22050, 1, 8), samples);
+    mAudioWAV wav;
+    ASSERT_EQ(wav.OpenMemory(file.data(), LONG(file.size())), 1);
+    ASSERT_EQ(wav.Play(0, 2), 1);
+    ASSERT_TRUE(RunToEnd(wav));
+    EXPECT_EQ(Backend().AudioPlayed(), Repeated(samples, 2));
+}
+
 TEST(AudioWavPlay, FailuresToStartReleaseWhatWasMade) {
     Player p(Pattern(40000));
     ASSERT_EQ(p.wav.ReadStreamHeader(0), 1);
