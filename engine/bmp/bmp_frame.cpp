@@ -2,6 +2,7 @@
 // depth), through the row conversion (other depths) or from a decoded run-length picture.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/bmp/image_bmp.h"
 #include "engine/image/dib_rle.h"
@@ -63,10 +64,14 @@ LONG mImageBMP::DrawRows(LONG x, LONG y, const FrameSpan& span) {
             return -1;
         }
         BYTE* out = TargetPixel(0, y + r) + ptrdiff_t(x + span.sx) * pixelBytes;
-        if (Read(out, count) != count) {
+        if (ValidBytes() >= count) {
+            std::memcpy(out, state->cursor, size_t(count));  // straight from the window
+            state->cursor += count;
+        } else if (Read(out, count) != count) {
             return RowFailed();
         }
     }
+    SyncPosition();
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // mImagePCX::ReadFrame: scan lines decoded from the file window, straight into the target
 // (same depth) or through a line buffer and the row conversion.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/image/global_buffer.h"
 #include "engine/object/memory_routines.h"
@@ -89,6 +91,63 @@ bool mImagePCX::SkipLines(LONG count) {
     return true;
 }
 
+// Runs and literal stretches up to this length are moved inline: they are the common ones,
+// and shorter than a call to the block routines is worth.
+constexpr LONG kShortMove = 16;
+
+// Puts the bytes at..at + count - 1 of the line, found at `source`, where the span wants them.
+inline void StoreBytes(const PcxLineSpan& line, LONG at, const BYTE* source, LONG count) {
+    const LONG first = std::max(at, line.from);
+    const LONG last = std::min(at + count, line.to);
+    if (first >= last) {
+        return;
+    }
+    BYTE* out = line.out + (first - line.from);
+    source += first - at;
+    if (last - first > kShortMove) {
+        CopyBytes(out, source, last - first);
+        return;
+    }
+    for (LONG i = 0; i < last - first; ++i) {
+        out[i] = source[i];
+    }
+}
+
+// Puts count copies of value at..at + count - 1 of the line where the span wants them.
+inline void FillSpan(const PcxLineSpan& line, LONG at, BYTE value, LONG count) {
+    const LONG first = std::max(at, line.from);
+    const LONG last = std::min(at + count, line.to);
+    if (first >= last) {
+        return;
+    }
+    BYTE* out = line.out + (first - line.from);
+    if (last - first > kShortMove) {
+        FillBytes(out, value, DWORD(last - first));
+        return;
+    }
+    for (LONG i = 0; i < last - first; ++i) {
+        out[i] = value;
+    }
+}
+
+// The end of the literal bytes (below 0xC0) from p, looking no further than limit; eight bytes
+// at a time where they fit: a byte is a run code when its two top bits are both set.
+inline const BYTE* LiteralsEnd(const BYTE* p, const BYTE* limit) {
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    while (limit - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & (word << 1) & kTopBits) {
+            break;
+        }
+        p += 8;
+    }
+    while (p < limit && *p < kRunFlags) {
+        ++p;
+    }
+    return p;
+}
+
 // Decodes one scan line of lineBytes bytes at the file's cursor, storing the bytes of the
 // line's span. A run that goes past the end of the line is cut there. False when the data
 // ended before the line did (a run whose value byte is missing produces nothing).
@@ -107,22 +166,18 @@ bool mImagePCX::DecodeLine(const PcxLineSpan& line) {
                 return false;
             }
         }
-        const BYTE code = *p++;
-        if (code < kRunFlags) {
-            if (produced >= line.from && produced < line.to) {
-                line.out[produced - line.from] = code;
-            }
-            ++produced;
+        if (*p < kRunFlags) {
+            const LONG room = std::min(LONG(end - p), lineBytes - produced);
+            BYTE* literalsEnd = const_cast<BYTE*>(LiteralsEnd(p, p + room));
+            StoreBytes(line, produced, p, LONG(literalsEnd - p));
+            produced += LONG(literalsEnd - p);
+            p = literalsEnd;
             continue;
         }
-        const LONG count = code & kRunCount;
-        const BYTE value = *p++;
-        const LONG first = std::max(produced, line.from);
-        const LONG last = std::min(produced + count, line.to);
-        if (first < last) {
-            FillBytes(line.out + (first - line.from), value, DWORD(last - first));
-        }
+        const LONG count = p[0] & kRunCount;
+        FillSpan(line, produced, p[1], count);
         produced += count;
+        p += 2;
     }
     state->cursor = p;
     return true;
