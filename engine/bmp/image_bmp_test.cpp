@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel32/global_memory.h"
 #include "testing/bmp_writer.h"
 #include "testing/codec_test_support.h"
 #include "testing/temp_dir.h"
@@ -277,6 +278,43 @@ TEST(ImageBmpTest, CutFilesStopAfterOneReport) {
             EXPECT_EQ(drawn[0][0], kSentinel);
             bmp.SetTarget(nullptr);
         }
+    }
+}
+
+TEST(ImageBmpTest, MemoryThatCannotBeHadIsReported) {
+    const std::vector<uint8_t> packed =
+        BmpFile(BmpHeader{4, 2, 4}, BmpRamp(16), {0x12, 0, 0, 0, 0x34, 0, 0, 0});
+    const std::vector<uint8_t> runs =
+        BmpFile(BmpHeader{4, 2, 8, kBmpRle8}, BmpRamp(4), {4, 1, 0, 1});
+    const size_t blocks = hosted::GlobalBlockCount();
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& file;
+        bool header;  // the colour table fails, else the frame's buffer
+    } cases[] = {
+        {"colour table", packed, true},
+        {"row buffer", packed, false},
+        {"run-length picture", runs, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::ClearBoxes();
+        {
+            CodecOn<mImageBMP> bmp(c.file);
+            Stage stage;
+            bmp.codec.SetTarget(&stage.bitmap);
+            if (!c.header) {
+                ASSERT_EQ(bmp.codec.ReadHeader(), 1);
+            }
+            hosted::FailAllocationAfter(1);
+            EXPECT_EQ(c.header ? bmp.codec.ReadHeader() : bmp.codec.ReadFrame(0, 0, nullptr),
+                      c.header ? 0 : -1);
+            hosted::FailAllocationAfter(0);
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"mImageBMP: Out of memory"});
+            EXPECT_EQ(stage.Pixels(), Stage().Pixels());
+            bmp.codec.SetTarget(nullptr);
+        }
+        EXPECT_EQ(hosted::GlobalBlockCount(), blocks);
     }
 }
 

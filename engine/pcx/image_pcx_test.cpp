@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel32/global_memory.h"
 #include "testing/codec_test_support.h"
 #include "testing/pcx_writer.h"
 #include "testing/temp_dir.h"
@@ -303,6 +304,32 @@ TEST(ImagePcxTest, ReadFrameWithoutATargetOrAHeader) {
     EXPECT_EQ(bad.codec.ReadFrame(0, 0, nullptr), -1);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"mImagePCX: File type error"});
     bad.codec.SetTarget(nullptr);
+}
+
+TEST(ImagePcxTest, MemoryThatCannotBeHadIsReported) {
+    const std::vector<uint8_t> file = PcxFile(HeaderFor(4, 1, 2, 4, 1), PcxEncode({{0x12, 0x34}}));
+    const size_t blocks = hosted::GlobalBlockCount();
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "palette block" : "line buffer");
+        fixtures::ClearBoxes();
+        {
+            CodecOn<mImagePCX> pcx(file);
+            Stage stage;
+            pcx.codec.SetTarget(&stage.bitmap);
+            if (!header) {
+                ASSERT_EQ(pcx.codec.ReadHeader(), 1);
+            }
+            hosted::FailAllocationAfter(1);
+            EXPECT_EQ(header ? pcx.codec.ReadHeader() : pcx.codec.ReadFrame(0, 0, nullptr),
+                      header ? 0 : -1);
+            hosted::FailAllocationAfter(0);
+            EXPECT_EQ(pcx.codec.imageInfo->format, header ? 0u : kFormatPCX);
+            EXPECT_EQ(Boxes(), std::vector<std::string>{"mImagePCX: Out of memory"});
+            EXPECT_EQ(stage.Pixels(), Stage().Pixels());
+            pcx.codec.SetTarget(nullptr);
+        }
+        EXPECT_EQ(hosted::GlobalBlockCount(), blocks);
+    }
 }
 
 TEST(ImagePcxTest, SlotsItDoesNotImplementReport) {
