@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
     const long frames = Run(window, options);
     int status = 0;
     if (options.headless) {
-        const size_t presents = headless::Current()->Presents().size();
-        std::printf("stage demo: %ld frames, %zu rectangles presented\n", frames, presents);
+        const unsigned long long presents = headless::Current()->PresentCount();
+        std::printf("stage demo: %ld frames, %llu rectangles presented\n", frames, presents);
         status = frames == options.frames && presents > 0 ? 0 : 1;
     }
     if (IsWindow(window)) {
