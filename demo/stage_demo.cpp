@@ -214,14 +214,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stage demo: no window\n");
         return 1;
     }
-<<<<<<< HEAD
-    const long frames = Run(window, options);
-    int status = 0;
-    if (options.headless) {
-        const unsigned long long presents = headless::Current()->PresentCount();
-        std::printf("stage demo: %ld frames, %llu rectangles presented\n", frames, presents);
-        status = frames == options.frames && presents > 0 ? 0 : 1;
-=======
     const long frames = Run(window, instance, options);
     int status = frames < 0 ? 1 : 0;
     if (frames < 0) {
@@ -238,7 +230,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "stage demo: cannot write %s\n", options.screenshot);
             status = 1;
         }
->>>>>>> main
     }
     if (IsWindow(window)) {
         DestroyWindow(window);
