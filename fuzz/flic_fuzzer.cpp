@@ -41,6 +41,7 @@ void Play(mImageFlic& flic, fuzz::Tail& tail) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EnsureHost();
+    fuzz::NoBlocksLeft check;
     fuzz::Tail tail(data, size);
     mImageFlic flic;
     if (size % 2 == 0) {

@@ -1,7 +1,7 @@
-// What the harnesses share: a headless host made once per process (reports go to its message
-// box record, which is emptied after every input), a file that holds an input so that a
-// reader can take it by name, and control values taken from an input's last bytes (the
-// bytes a seed file ends with, so that seeds stay whole files of their format).
+// What the harnesses of engine and platform readers share: a headless host made once per
+// process (reports go to its message box record, which is emptied after every input), a check
+// that an input leaves no memory block behind, and a file that holds an input so that a
+// reader can take it by name.
 #pragma once
 
 #include <sys/mman.h>
@@ -9,9 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "fuzz/input_tail.h"
 #include "headless/headless.h"
+#include "kernel32/global_memory.h"
 
 namespace fuzz {
 
@@ -29,6 +33,25 @@ inline void ForgetRecords() {
     headless::Current()->ClearMessageBoxes();
     headless::Current()->ClearPresents();
 }
+
+// Aborts when the blocks of the platform's global memory are more at the end of a scope than
+// at its start: whatever a reader allocates for an input it must give back, also on failure.
+class NoBlocksLeft {
+public:
+    NoBlocksLeft() : before_(hosted::GlobalBlockCount()) {}
+    ~NoBlocksLeft() {
+        if (hosted::GlobalBlockCount() > before_) {
+            std::fprintf(stderr, "%zu memory blocks left behind\n",
+                         hosted::GlobalBlockCount() - before_);
+            std::abort();
+        }
+    }
+    NoBlocksLeft(const NoBlocksLeft&) = delete;
+    NoBlocksLeft& operator=(const NoBlocksLeft&) = delete;
+
+private:
+    size_t before_;
+};
 
 // An input held in an anonymous in-memory file, named by its /proc path while it lives.
 class InputFile {
@@ -62,17 +85,6 @@ public:
 private:
     int fd_ = -1;
     std::string path_;
-};
-
-// Control bytes read backwards from the end of an input: 0 once they run out.
-class Tail {
-public:
-    Tail(const uint8_t* data, size_t size) : data_(data), left_(size) {}
-    uint8_t Byte() { return left_ > 0 ? data_[--left_] : 0; }
-
-private:
-    const uint8_t* data_;
-    size_t left_;
 };
 
 }  // namespace fuzz

@@ -23,6 +23,7 @@ void ReadAll(mFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EnsureHost();
+    fuzz::NoBlocksLeft check;
     mFile file;
     if (size % 2 == 0) {
         std::vector<uint8_t> text(data, data + size);

@@ -51,6 +51,7 @@ void Walk(mFile& file, fuzz::Tail& tail, DWORD form) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EnsureHost();
+    fuzz::NoBlocksLeft check;
     fuzz::Tail tail(data, size);
     DWORD form = FourCC("AVI ");
     if (size >= 12) {
