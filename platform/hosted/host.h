@@ -108,6 +108,9 @@ public:
     virtual bool PollEvent(Event* event) = 0;
     // Waits up to `ms` milliseconds for input; returns at once when input is waiting.
     virtual void WaitEvent(uint32_t ms) = 0;
+    // Safe from any thread: ends a WaitEvent under way on another thread (a message was posted
+    // to it). Nothing when called on the waiting thread itself.
+    virtual void WakeWait() = 0;
 
     // Monotonic milliseconds for the real clock. The headless backend asks for the
     // simulated clock instead (see SimulatedClock).

@@ -7,7 +7,10 @@
 
 namespace sdl2 {
 
-Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {}
+Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    wakeEvent_ = type == static_cast<Uint32>(-1) ? 0 : type;
+}
 
 Sdl2Backend::~Sdl2Backend() {
     AudioClose();
@@ -82,9 +85,9 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
             // of the display covers the screen all the same.
             flags &= ~SDL_WINDOW_FULLSCREEN_DESKTOP;
             flags |= SDL_WINDOW_BORDERLESS;
-            made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y,
-                                           std::max(desc.width, 1), std::max(desc.height, 1),
-                                           flags);
+            made.window =
+                SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
+                                 std::max(desc.height, 1), flags);
         }
         if (made.window && (desc.flags & host::kWindowFullscreen)) {
             // A window that covers the screen hides the pointer while it exists.
@@ -335,17 +338,18 @@ void Sdl2Backend::WaitEvent(uint32_t ms) {
     if (ms == 0) {
         return;
     }
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    // Sleeps until the X connection has input, another thread pushes the wake event or the
+    // time is up; SDL queues what arrived and the next PollEvent takes it.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+}
+
+void Sdl2Backend::WakeWait() {
+    if (wakeEvent_ == 0 || std::this_thread::get_id() == waitingThread_) {
         return;
     }
-    // Short waits (the idle wait of the message loop is 1 ms) sleep: waiting on the event
-    // queue would poll the X connection again on every call, and the next PeekMessageA polls
-    // anyway. Longer waits still wake for input.
-    if (ms <= 2) {
-        SDL_Delay(ms);
-    } else {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
-    }
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
 }
 
 uint64_t Sdl2Backend::MonotonicMs() {

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host.h"
@@ -28,6 +29,7 @@ public:
                  int h) override;
     bool PollEvent(host::Event* event) override;
     void WaitEvent(uint32_t ms) override;
+    void WakeWait() override;
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override { return false; }
     bool AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) override;
@@ -61,6 +63,8 @@ private:
     static void AudioCallback(void* user, Uint8* stream, int len);
 
     host::DisplayProfile profile_;
+    std::thread::id waitingThread_ = std::this_thread::get_id();  // the one that waits
+    Uint32 wakeEvent_ = 0;  // SDL event type that ends a wait; 0 when none could be had
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, Window> windows_;
 
