@@ -51,15 +51,15 @@ struct WindowDesc {
 
 enum class EventType {
     None,
-    Quit,          // the session asks the program to end
-    Close,         // the window manager asks a window to close
-    Resized,       // the window's client size changed to (x, y)
-    Exposed,       // the window's contents must be presented again
-    KeyDown,       // key = Windows virtual-key code
+    Quit,     // the session asks the program to end
+    Close,    // the window manager asks a window to close
+    Resized,  // the window's client size changed to (x, y)
+    Exposed,  // the window's contents must be presented again
+    KeyDown,  // key = Windows virtual-key code
     KeyUp,
-    Text,          // text = UTF-8 characters typed
-    MouseMove,     // (x, y) in window client pixels
-    MouseDown,     // button 1 left, 2 middle, 3 right
+    Text,       // text = UTF-8 characters typed
+    MouseMove,  // (x, y) in window client pixels
+    MouseDown,  // button 1 left, 2 middle, 3 right
     MouseUp,
     FocusGained,
     FocusLost,
@@ -104,6 +104,13 @@ public:
     virtual void Present(NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                          int h) = 0;
 
+    // The window's own pixel memory, when it holds exactly width x height 0x00RRGGBB pixels at a
+    // pitch of `width` (a pixel store can then draw straight into it, and Present with that
+    // memory only shows the rectangle); null otherwise. It stays valid until the next
+    // WindowPixels or DestroyNativeWindow for that window, even when the window changes size
+    // meanwhile; Present then shows nothing from it.
+    virtual uint32_t* WindowPixels(NativeId id, int width, int height) = 0;
+
     // Takes the next input event without blocking.
     virtual bool PollEvent(Event* event) = 0;
     // Waits up to `ms` milliseconds for input; returns at once when input is waiting.
@@ -123,8 +130,8 @@ public:
     virtual void AudioClose() = 0;
 
     // Modal message box with an OK button; returns when the user closed it.
-    virtual void ShowMessageBox(NativeId owner, const std::string& title,
-                                const std::string& text, MessageIcon icon) = 0;
+    virtual void ShowMessageBox(NativeId owner, const std::string& title, const std::string& text,
+                                MessageIcon icon) = 0;
 
     // Text for controls: renders UTF-8 text at `pointSize` into a coverage mask (one byte per
     // pixel, 0..255), returning its size. Measure only when mask is null.

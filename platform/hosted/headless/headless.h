@@ -52,6 +52,8 @@ public:
     bool NativeWindowSize(host::NativeId id, int* width, int* height) override;
     void Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                  int h) override;
+    // The record keeps what was presented, not what was drawn: never lends memory.
+    uint32_t* WindowPixels(host::NativeId, int, int) override { return nullptr; }
     bool PollEvent(host::Event* event) override;
     void WaitEvent(uint32_t ms) override;
     void WakeWait() override {}  // nothing ever waits
