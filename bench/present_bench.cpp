@@ -1,13 +1,23 @@
 // Presenting the stage: BitBlt of an 8-bit 1920 x 1080 DIB section to a true-colour window,
 // through the stage's palette (RGB plane, index plane and palette links written) and through
 // the default palette, with and without the headless backend's own copy of what is presented.
+//
+// With a display (DISPLAY set, for example Xvfb), the same BitBlt on the real SDL2 path: into
+// a window's surface, and with the update pushed to the X server as a frame does; beside it in
+// the same run SDL's own 8-bit to XRGB conversion (SDL_BlitSurface from a paletted surface into
+// the window surface), with and without the update. Run the cases interleaved:
+//   velmora_present_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "headless/headless.h"
+#include "sdl2/sdl2.h"
 #include "windows.h"
 
 namespace {
@@ -84,6 +94,19 @@ struct Stage {
     }
 };
 
+void Measure(benchmark::State& state, Stage& stage, int w, int h, bool flush) {
+    for (auto _ : state) {
+        BitBlt(stage.windowDC, 0, 0, w, h, stage.memory, 0, 0, SRCCOPY);
+        if (flush) {
+            host::Current().WaitEvent(0);  // shows the frame's rectangles, as the next poll does
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{w} * h);
+    state.counters["Mpixels/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+}
+
 void Run(benchmark::State& state, bool withPalette, bool hostCopies, int w, int h) {
     host::ScreenInfo screen;
     screen.width = kWidth;
@@ -95,15 +118,88 @@ void Run(benchmark::State& state, bool withPalette, bool hostCopies, int w, int 
     }
     {
         Stage stage(withPalette);
-        for (auto _ : state) {
-            BitBlt(stage.windowDC, 0, 0, w, h, stage.memory, 0, 0, SRCCOPY);
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations() * int64_t{w} * h);
-        state.counters["Mpixels/s"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+        Measure(state, stage, w, h, false);
     }
     headless::Install(screen);  // the no-copy backend goes out of scope
+}
+
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+// The real SDL2 path: a full-screen-sized window on the display.
+void RunSdl(benchmark::State& state, bool flush) {
+    if (!HaveDisplay() || !sdl2::Install()) {
+        state.SkipWithError("needs a display (DISPLAY)");
+        return;
+    }
+    {
+        Stage stage(true);
+        Measure(state, stage, kWidth, kHeight, flush);
+    }
+    sdl2::Shutdown();
+}
+
+// SDL's own conversion of the same picture into a window surface.
+void RunSdlPeer(benchmark::State& state, bool flush) {
+    if (!HaveDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("needs a display (DISPLAY)");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow("peer", 0, 0, kWidth, kHeight, SDL_WINDOW_BORDERLESS);
+    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
+    if (target && picture) {
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; ++i) {
+            colors[i] = SDL_Color{static_cast<Uint8>(i * 7), static_cast<Uint8>(255 - i),
+                                  static_cast<Uint8>(i), 255};
+        }
+        SDL_SetPaletteColors(picture->format->palette, colors, 0, 256);
+        std::mt19937 random(7);
+        for (int y = 0; y < kHeight; ++y) {
+            auto* row = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch;
+            for (int x = 0; x < kWidth; ++x) {
+                row[x] = static_cast<uint8_t>(random());
+            }
+        }
+        for (auto _ : state) {
+            SDL_BlitSurface(picture, nullptr, target, nullptr);
+            if (flush) {
+                SDL_UpdateWindowSurface(window);
+            }
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
+        state.counters["Mpixels/s"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                               benchmark::Counter::kIsRate);
+    } else {
+        state.SkipWithError(SDL_GetError());
+    }
+    if (picture) {
+        SDL_FreeSurface(picture);
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+    }
+    SDL_Quit();
+}
+
+void BM_PresentSdlWindow(benchmark::State& state) {
+    RunSdl(state, false);
+}
+void BM_PresentSdlWindowShown(benchmark::State& state) {
+    RunSdl(state, true);
+}
+void BM_PeerSdlBlit8To32(benchmark::State& state) {
+    RunSdlPeer(state, false);
+}
+void BM_PeerSdlBlit8To32Shown(benchmark::State& state) {
+    RunSdlPeer(state, true);
 }
 
 void BM_PresentStage(benchmark::State& state) {
@@ -143,4 +239,8 @@ BENCHMARK(BM_PresentStage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStageDefaultPalette)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStageWithHostCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentSpriteRect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSdlWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerSdlBlit8To32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSdlWindowShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerSdlBlit8To32Shown)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
