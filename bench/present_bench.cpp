@@ -7,7 +7,6 @@
 // the same run SDL's own 8-bit to XRGB conversion (SDL_BlitSurface from a paletted surface into
 // the window surface), with and without the update. Run the cases interleaved:
 //   velmora_present_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "sdl2/peer/sdl2_peer.h"
 #include "sdl2/sdl2.h"
 #include "windows.h"
 
@@ -143,33 +143,29 @@ void RunSdl(benchmark::State& state, bool flush) {
 
 // SDL's own conversion of the same picture into a window surface.
 void RunSdlPeer(benchmark::State& state, bool flush) {
-    if (!HaveDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!HaveDisplay()) {
         state.SkipWithError("needs a display (DISPLAY)");
         return;
     }
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Window* window = SDL_CreateWindow("peer", 0, 0, kWidth, kHeight, SDL_WINDOW_BORDERLESS);
-    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
-    SDL_Surface* picture =
-        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
-    if (target && picture) {
-        SDL_Color colors[256];
-        for (int i = 0; i < 256; ++i) {
-            colors[i] = SDL_Color{static_cast<Uint8>(i * 7), static_cast<Uint8>(255 - i),
-                                  static_cast<Uint8>(i), 255};
-        }
-        SDL_SetPaletteColors(picture->format->palette, colors, 0, 256);
+    uint32_t rgb[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        rgb[i] = (i * 7 & 0xFF) << 16 | (255 - i) << 8 | i;
+    }
+    sdl2::peer::Surface* window = sdl2::peer::CreateWindowSurface(kWidth, kHeight);
+    sdl2::peer::Surface* picture = sdl2::peer::Create8(kWidth, kHeight, rgb);
+    if (window && picture) {
+        int pitch = 0;
+        uint8_t* pixels = sdl2::peer::Pixels(picture, &pitch);
         std::mt19937 random(7);
         for (int y = 0; y < kHeight; ++y) {
-            auto* row = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch;
             for (int x = 0; x < kWidth; ++x) {
-                row[x] = static_cast<uint8_t>(random());
+                pixels[y * pitch + x] = static_cast<uint8_t>(random());
             }
         }
         for (auto _ : state) {
-            SDL_BlitSurface(picture, nullptr, target, nullptr);
+            sdl2::peer::Blit(picture, 0, 0, kWidth, kHeight, window, 0, 0);
             if (flush) {
-                SDL_UpdateWindowSurface(window);
+                sdl2::peer::Show(window);
             }
             benchmark::ClobberMemory();
         }
@@ -178,15 +174,10 @@ void RunSdlPeer(benchmark::State& state, bool flush) {
             benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
                                benchmark::Counter::kIsRate);
     } else {
-        state.SkipWithError(SDL_GetError());
+        state.SkipWithError("no window surface");
     }
-    if (picture) {
-        SDL_FreeSurface(picture);
-    }
-    if (window) {
-        SDL_DestroyWindow(window);
-    }
-    SDL_Quit();
+    sdl2::peer::Destroy(picture);
+    sdl2::peer::Destroy(window);
 }
 
 void BM_PresentSdlWindow(benchmark::State& state) {
