@@ -5,7 +5,9 @@
 #                         frame of the turn, then presses the right arrow: exit code 0, and no
 #                         half of the key left for the DOS prompt;
 #        missing_picture  no TARNW19.RLE: the message, exit code 0;
-#        ega_refused      machine=ega: the no-VGA message, exit code 1.
+#        ega_refused      machine=ega: the no-VGA message, exit code 1;
+#        no_memory        a picture whose runs do not fit in the memory DOS has: the message,
+#                         exit code 1.
 # Exits 77 (skipped) when DOSBox, Xvfb or xdotool is not installed.
 set -u
 check=$1 dos=$2 match=$3 work=$4
@@ -19,12 +21,23 @@ done
 
 rm -rf "$work" && mkdir -p "$work/c" "$work/capture" || exit 1
 cp "$dos/WHEELVW.COM" "$dos/KEYWAIT.COM" "$work/c/" || exit 1
-[ "$check" = missing_picture ] || cp "$dos/TARNW19.RLE" "$work/c/" || exit 1
+case $check in
+    missing_picture) ;;
+    no_memory)
+        # 173,056 runs of one row, code 1: 360 columns of 480 runs, 1.4 MB of runs in memory.
+        printf '\001\000\001' >"$work/run"
+        for i in 1 2 3 4 5 6 7 8 9 10; do cat "$work/run" "$work/run" >"$work/runs"; mv "$work/runs" "$work/run"; done
+        for i in $(seq 169); do cat "$work/run"; done >"$work/c/TARNW19.RLE"
+        ;;
+    *) cp "$dos/TARNW19.RLE" "$work/c/" || exit 1 ;;
+esac
 machine=svga_s3
 [ "$check" = ega_refused ] && machine=ega
 
-# A fixed speed, about a 386's: a frame takes longer than the VGA's refresh, so a capture holds
-# at most two frames.
+# For the capture a fixed speed, about a 386's: a frame takes longer than the VGA's refresh,
+# so a capture holds at most two frames. The other checks run as fast as DOSBox can.
+cycles=max
+[ "$check" = turns_until_key ] && cycles="fixed 10000"
 cat > "$work/dosbox.conf" <<CONF
 [sdl]
 fullscreen=false
@@ -36,7 +49,7 @@ memsize=4
 [cpu]
 core=normal
 cputype=386
-cycles=fixed 10000
+cycles=$cycles
 [render]
 frameskip=0
 aspect=false
@@ -162,6 +175,7 @@ case $check in
         printf "\n  Sorry, this is the enhanced version and needs a VGA card.\n   You don't seem to have one.\n" \
             >"$work/expected"
         expected_code=1 ;;
+    no_memory) printf 'Not enough memory to load tarnw19.rle.\n' >"$work/expected"; expected_code=1 ;;
     *) fail "unknown check $check" ;;
 esac
 [ "$code" = "$expected_code" ] || fail "exit code [$code], expected $expected_code"

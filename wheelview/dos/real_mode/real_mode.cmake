@@ -95,8 +95,9 @@ add_custom_target(wheelview_dos ALL
                           "${WHEELVIEW_DOS_DIR}/TARNW19.RLE")
 
 # The program in DOSBox: a capture of the turning wheel, then an arrow key; the missing picture;
-# a card without VGA. Each check skips (exit 77) where DOSBox, Xvfb or xdotool is missing.
-foreach(check turns_until_key missing_picture ega_refused)
+# a card without VGA; a picture too large for DOS's memory. Each check skips (exit 77) where
+# DOSBox, Xvfb or xdotool is missing.
+foreach(check turns_until_key missing_picture ega_refused no_memory)
     add_test(NAME wheelview_dos.${check}
              COMMAND sh "${WHEELVIEW_DOS_SOURCE}/dosbox_check.sh" ${check} "${WHEELVIEW_DOS_DIR}"
                      $<TARGET_FILE:wheelview_frame_match>
