@@ -1,6 +1,7 @@
 // The DOS and VGA BIOS services of dos.h on a real PC: interrupts 10h and 21h, video memory
 // through FS, far memory through GS, and the coprocessor.
 #include "wheelview/dos/dos.h"
+#include "wheelview/dos/real_mode/x87_math.h"
 
 namespace {
 
@@ -102,19 +103,11 @@ void DosFree(Far<void> block) {
 }
 
 double MathArcTangent(double x) {
-    double angle;
-    asm("fld1\n\tfpatan" : "=t"(angle) : "0"(x));
-    return angle;
+    return X87ArcTangent(x);
 }
 
 double MathArcCosine(double x) {
-    // acos x = atan2(sqrt(1 - x * x), x), which FPATAN gives in the right quadrant.
-    double side = 1.0 - x * x;
-    double root;
-    asm("fsqrt" : "=t"(root) : "0"(side));
-    double angle;
-    asm("fpatan" : "=t"(angle) : "0"(x), "u"(root) : "st(1)");
-    return angle;
+    return X87ArcCosine(x);
 }
 
 void FarCopyIn(void* to, uint32_t from, uint16_t bytes) {

@@ -44,12 +44,20 @@ set(WHEELVIEW_DOS_FLAGS
     -Wall -Wextra -Werror)
 
 # Compiles one source (C++ or assembly) to an object; list the object in the variable out.
+# With FLAT, 32-bit code for Linux instead (see real_mode_count below).
 function(wheelview_dos_object source out)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "FLAT" "" "")
     get_filename_component(name "${source}" NAME_WE)
-    set(object "${WHEELVIEW_DOS_DIR}/objects/${name}.o")
-    if(source MATCHES "\\.S$")
+    if(arg_FLAT)
+        set(object "${WHEELVIEW_DOS_DIR}/objects/${name}.flat.o")
+        set(flags ${WHEELVIEW_DOS_FLAGS})
+        list(REMOVE_ITEM flags -m16 -DWHEELVIEW_REAL_MODE)
+        list(APPEND flags -m32)
+    elseif(source MATCHES "\\.S$")
+        set(object "${WHEELVIEW_DOS_DIR}/objects/${name}.o")
         set(flags -m16 -march=i386)
     else()
+        set(object "${WHEELVIEW_DOS_DIR}/objects/${name}.o")
         set(flags ${WHEELVIEW_DOS_FLAGS})
     endif()
     add_custom_command(OUTPUT "${object}"
@@ -86,13 +94,26 @@ set(objects "")
 wheelview_dos_object("${WHEELVIEW_DOS_SOURCE}/key_waiting.S" objects)
 wheelview_dos_program(KEYWAIT ${objects})
 
+# The same core, compiled as for real mode but as a 32-bit Linux program over flat memory, for
+# counting the DOS build's instructions per frame with callgrind
+# (bench/real_mode_instructions.sh).
+set(objects "")
+foreach(source ${WHEELVIEW_CORE_SOURCES} bench/real_mode_count.cpp)
+    wheelview_dos_object("${CMAKE_CURRENT_SOURCE_DIR}/${source}" objects FLAT)
+endforeach()
+wheelview_dos_object("${WHEELVIEW_DOS_SOURCE}/runtime.cpp" objects FLAT)
+add_custom_command(OUTPUT "${WHEELVIEW_DOS_DIR}/real_mode_count"
+                   COMMAND "${WHEELVIEW_LD}" -m elf_i386 -static -nostdlib -e _start
+                           -o "${WHEELVIEW_DOS_DIR}/real_mode_count" ${objects}
+                   DEPENDS ${objects} COMMENT "Linking real_mode_count" VERBATIM)
+
 add_custom_command(OUTPUT "${WHEELVIEW_DOS_DIR}/TARNW19.RLE"
                    COMMAND "${CMAKE_COMMAND}" -E copy "${WHEELVIEW_PICTURE}"
                            "${WHEELVIEW_DOS_DIR}/TARNW19.RLE"
                    DEPENDS "${WHEELVIEW_PICTURE}" VERBATIM)
 add_custom_target(wheelview_dos ALL
                   DEPENDS "${WHEELVIEW_DOS_DIR}/WHEELVW.COM" "${WHEELVIEW_DOS_DIR}/KEYWAIT.COM"
-                          "${WHEELVIEW_DOS_DIR}/TARNW19.RLE")
+                          "${WHEELVIEW_DOS_DIR}/TARNW19.RLE" "${WHEELVIEW_DOS_DIR}/real_mode_count")
 
 # The program in DOSBox: a capture of the turning wheel, then an arrow key; the missing picture;
 # a card without VGA; a picture too large for DOS's memory. Each check skips (exit 77) where
