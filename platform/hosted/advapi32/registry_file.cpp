@@ -1,6 +1,8 @@
 // Locating, reading and atomically replacing the hive's file.
 #include "registry_file.h"
 
+#include "registry_cache.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -10,6 +12,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#include "kernel32/error_text.h"
 
 namespace advapi32 {
 namespace {
@@ -17,6 +22,7 @@ namespace {
 constexpr off_t kMaxFileBytes = 16 << 20;  // larger files are not taken for a settings hive
 constexpr const char* kPathVariable = "VELMORA_REGISTRY_FILE";
 constexpr const char* kRelativePath = "velmora/registry.reg";
+constexpr const char* kTemporarySuffix = ".new";
 
 #ifndef ERROR_REGISTRY_CORRUPT
 constexpr LONG kErrorRegistryCorrupt = 1015;
@@ -34,8 +40,11 @@ std::string Folder(const std::string& path) {
 // Creates the folder and its missing parents (private to the user, like ~/.config itself).
 bool MakeFolders(const std::string& folder) {
     struct stat info;
-    if (stat(folder.c_str(), &info) == 0)
+    if (stat(folder.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            errno = ENOTDIR;
         return S_ISDIR(info.st_mode);
+    }
     if (folder != "/" && folder != "." && !MakeFolders(Folder(folder)))
         return false;
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
@@ -50,6 +59,17 @@ std::string ResolveLink(const std::string& path) {
     if (realpath(path.c_str(), resolved) == nullptr)
         return path;
     return resolved;
+}
+
+// A change that failed: the file and the reason become part of the error's text
+// (FormatMessageA), and the code is returned.
+LONG Failure(LONG code, const std::string& path, const std::string& reason) {
+    hosted::SetErrorDetail(static_cast<DWORD>(code), "(" + path + ": " + reason + ")");
+    return code;
+}
+
+LONG SystemFailure(const std::string& path) {
+    return Failure(ERROR_ACCESS_DENIED, path, std::strerror(errno));
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -130,6 +150,13 @@ RegistryFile::State RegistryFile::ReadPath(const std::string& path, RegistryDocu
         close(fd);
         return State::Damaged;
     }
+    const FileStamp stamp = FileStamp::Of(info);
+    RegistryCache& cache = RegistryCache::Instance();
+    bool parsed = false;
+    if (cache.Find(path, stamp, document, &parsed)) {
+        close(fd);
+        return parsed ? State::Ok : State::Damaged;
+    }
     std::string text(static_cast<size_t>(info.st_size), '\0');
     size_t done = 0;
     while (done < text.size()) {
@@ -148,18 +175,22 @@ RegistryFile::State RegistryFile::ReadPath(const std::string& path, RegistryDocu
     text.resize(done);
     if (text.empty())
         return State::Missing;
-    return document->Parse(text) ? State::Ok : State::Damaged;
+    cache.CountParse();
+    parsed = document->Parse(text);
+    if (done == static_cast<size_t>(info.st_size))
+        cache.Keep(path, stamp, *document, parsed);
+    return parsed ? State::Ok : State::Damaged;
 }
 
 LONG RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) const {
     if (path_.empty())
-        return ERROR_ACCESS_DENIED;
+        return Failure(ERROR_ACCESS_DENIED, "registry file", "no home folder to keep it in");
     std::string target = ResolveLink(path_);
     if (!MakeFolders(Folder(target)))
-        return ERROR_ACCESS_DENIED;
+        return SystemFailure(Folder(target));
     FileLock lock(target);
     if (!lock.Held())
-        return ERROR_ACCESS_DENIED;
+        return SystemFailure(target + ".lock");
 
     RegistryDocument document;
     switch (ReadPath(target, &document)) {
@@ -169,9 +200,10 @@ LONG RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) 
             document = RegistryDocument();
             break;
         case State::Damaged:
-            return kErrorRegistryCorrupt;
+            return Failure(kErrorRegistryCorrupt, target,
+                           "not a registry file; it is left as it is");
         case State::Failed:
-            return ERROR_ACCESS_DENIED;
+            return SystemFailure(target);
     }
     if (!change(document))
         return ERROR_SUCCESS;
@@ -184,15 +216,27 @@ LONG RegistryFile::WriteAtomically(const std::string& path, const std::string& t
     if (stat(path.c_str(), &info) == 0)
         mode = info.st_mode & 07777;
 
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    // One fixed name, used only under the lock: what a writer killed while writing left
+    // there is removed by the next one.
+    std::string temporary = path + kTemporarySuffix;
+    unlink(temporary.c_str());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return ERROR_ACCESS_DENIED;
+        return SystemFailure(Folder(path));
     bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    int error = written ? 0 : errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         unlink(temporary.c_str());
-        return ERROR_ACCESS_DENIED;
+        errno = error != 0 ? error : EIO;
+        return SystemFailure(path);
     }
     // Make the rename itself durable.
     int folder = open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
