@@ -151,17 +151,28 @@ if [ "$check" = turns_until_key ]; then
         sleep 0.1
     done
     [ -n "$window" ] || fail "no DOSBox window"
-    sleep 3  # the program loads the picture, builds its tables and turns the wheel
-    xdotool windowfocus --sync "$window" key ctrl+F5
-    capture=
-    for i in $(seq 50); do
-        capture=$(ls "$work/capture"/*.png 2>/dev/null | head -1)
-        [ -n "$capture" ] && break
-        sleep 0.1
+    # The program loads the picture, builds its tables and turns the wheel; on a busy machine
+    # DOSBox may need longer, so a capture that is not yet the wheel is taken again.
+    sleep 3
+    matched=
+    for attempt in 1 2 3; do
+        rm -f "$work/capture"/*.png
+        xdotool windowfocus --sync "$window" key ctrl+F5
+        capture=
+        for i in $(seq 50); do
+            capture=$(ls "$work/capture"/*.png 2>/dev/null | head -1)
+            [ -n "$capture" ] && break
+            sleep 0.1
+        done
+        [ -n "$capture" ] || fail "DOSBox wrote no screenshot"
+        sleep 0.5  # written in whole
+        if "$match" "$capture" "$dos/TARNW19.RLE"; then
+            matched=yes
+            break
+        fi
+        sleep 2
     done
-    [ -n "$capture" ] || fail "DOSBox wrote no screenshot"
-    sleep 0.5
-    "$match" "$capture" "$dos/TARNW19.RLE" || fail "the screenshot is not a frame of the wheel"
+    [ -n "$matched" ] || fail "the screenshot is not a frame of the wheel"
     xdotool windowfocus --sync "$window" key Right
 fi
 wait_for_exit 300 || fail "DOSBox did not end"
