@@ -129,18 +129,27 @@ wait_for_exit() {
     return 1
 }
 
+stop_xvfb() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+}
+
 # A display that has just been given up by another server can refuse SDL for a moment: then
-# DOSBox ends at once, and it is tried again on a fresh server.
+# DOSBox ends without having run the program (no CODE.TXT), and it is tried again on a fresh
+# server. The checks without a capture wait for DOSBox's end here.
 for attempt in 1 2 3; do
+    rm -f "$work/c/CODE.TXT"
     start_xvfb || start_xvfb || fail "Xvfb did not start"
     start_dosbox
-    if wait_for_exit 10 && grep -q "Can't init SDL" "$work/dosbox.log"; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-        continue
+    if [ "$check" = turns_until_key ]; then
+        wait_for_exit 10 || break  # still running: the wheel turns
+    else
+        wait_for_exit 300 || fail "DOSBox did not end"
     fi
-    break
+    [ -f "$work/c/CODE.TXT" ] && break
+    echo "DOSBox ended without running the program: $(tail -1 "$work/dosbox.log")"
+    stop_xvfb
 done
 
 if [ "$check" = turns_until_key ]; then
