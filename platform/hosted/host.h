@@ -44,7 +44,8 @@ struct WindowDesc {
     int width = 0;
     int height = 0;
     uint32_t flags = 0;
-    uint64_t foreignHandle = 0;  // with kWindowForeign: the native handle (an X window id)
+    uint64_t foreignHandle = 0;  // with kWindowForeign: the native handle (an X window id; 0
+                                 // for the root window of the display)
     const uint32_t* iconPixels = nullptr;  // optional 0xAARRGGBB icon, iconSize x iconSize
     int iconSize = 0;
 };

@@ -62,11 +62,14 @@ HWND CreateSaverWindow(const CommandLine& line, const std::string& program) {
             window = CreateScreenWindow(line);
             break;
         case SaverMode::Preview:
-            window = CreatePreviewWindow(line.handle);
-            break;
         case SaverMode::Embedded:
-            window = CreateEmbeddedWindow(line.handle);
-            if (window == nullptr) {
+            window = line.mode == SaverMode::Preview ? CreatePreviewWindow(line.handle)
+                                                     : CreateEmbeddedWindow(line.handle);
+            if (window == nullptr && line.root) {
+                std::fprintf(stderr, "%s: cannot draw on the root window\n", program.c_str());
+                return nullptr;
+            }
+            if (window == nullptr && line.handle != 0) {
                 std::fprintf(stderr, "%s: cannot draw into window 0x%llx\n", program.c_str(),
                              static_cast<unsigned long long>(line.handle));
                 return nullptr;
@@ -79,6 +82,16 @@ HWND CreateSaverWindow(const CommandLine& line, const std::string& program) {
         std::fprintf(stderr, "%s: cannot open the saver window\n", program.c_str());
     }
     return window;
+}
+
+// The settings given for this run, checked against the saver's limits. False after a message.
+bool CheckRunSettings(const CommandLine& line, const std::string& program) {
+    SaverSession::Current().Begin(line);
+    char reason[256] = {};
+    if (ScreenSaverCheckSettings(reason, sizeof reason))
+        return true;
+    std::fprintf(stderr, "%s: %s (see --help)\n", program.c_str(), reason);
+    return false;
 }
 
 }  // namespace
@@ -125,6 +138,8 @@ int RunScreenSaver(int argc, const char* const* argv) {
         default:
             break;
     }
+    if (!CheckRunSettings(line, program))
+        return 2;
     if (line.headless) {
         headless::Install(host::ScreenInfo{line.width, line.height, line.profile});
         return RunSession(line, program);
@@ -136,8 +151,9 @@ int RunScreenSaver(int argc, const char* const* argv) {
                      program.c_str());
         return 1;
     }
-    // Terminating signals end a saver at once, as a screen-saver daemon expects of its hacks.
+    // A daemon stops its hacks with SIGTERM: the run ends as if the session had asked it to.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    sdl2::QuitOnSignals();
     if (!sdl2::Install(line.profile))
         return 1;
     int code = RunSession(line, program);

@@ -91,3 +91,16 @@ BOOL WINAPI ScreenSaverSeed(unsigned* seed) {
         *seed = line.seed;
     return TRUE;
 }
+
+BOOL WINAPI ScreenSaverRunSetting(int which, LONG* value) {
+    const scrnsave::CommandLine& line = scrnsave::SaverSession::Current().Line();
+    long given = which == SCRNSAVE_SETTING_SPEED    ? line.speed
+                 : which == SCRNSAVE_SETTING_COUNT1 ? line.count1
+                 : which == SCRNSAVE_SETTING_COUNT2 ? line.count2
+                                                    : scrnsave::kSettingNotGiven;
+    if (given == scrnsave::kSettingNotGiven)
+        return FALSE;
+    if (value != nullptr)
+        *value = static_cast<LONG>(given);
+    return TRUE;
+}

@@ -89,8 +89,7 @@ HWND CreateScreenWindow(const CommandLine& line) {
 
 HWND CreatePreviewWindow(uint64_t parent) {
     BeginPreview();
-    HWND saver = parent != 0 ? CreateForeignWindow(parent, kSaverClass, hMainInstance) : nullptr;
-    return saver != nullptr ? saver : CreateStandIn();
+    return parent != 0 ? CreateForeignWindow(parent, kSaverClass, hMainInstance) : CreateStandIn();
 }
 
 HWND CreateEmbeddedWindow(uint64_t parent) {

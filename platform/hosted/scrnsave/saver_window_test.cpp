@@ -212,27 +212,62 @@ TEST_F(SaverWindowTest, WindowedRunIsAnOrdinaryWindow) {
     DestroyWindow(hwnd);
 }
 
-TEST_F(SaverWindowTest, PreviewWithoutAUsableParentOpensTheStandIn) {
-    for (uint64_t parent : {uint64_t{0}, uint64_t{0xdead}}) {  // none, and a stale window id
-        SCOPED_TRACE(parent);
-        Begin(Line(SaverMode::Preview));
-        HWND hwnd = CreatePreviewWindow(parent);
-        ASSERT_NE(hwnd, nullptr);
-        EXPECT_TRUE(fChildPreview);
-        EXPECT_EQ(GetParent(hwnd), nullptr);
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        EXPECT_EQ(client.right, kStandInWidth);
-        EXPECT_EQ(client.bottom, kStandInHeight);
-        const headless::WindowRecord* native = NativeRecord(hwnd);
-        ASSERT_NE(native, nullptr);
-        EXPECT_EQ(native->title, "Halvane");
-        EXPECT_EQ(native->width, 152);
-        EXPECT_EQ(native->height, 112);
-        // A preview is not closed by input.
-        SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
-        EXPECT_FALSE(CloseQueued(hwnd));
-        DestroyWindow(hwnd);
+TEST_F(SaverWindowTest, PreviewWithoutAParentOpensTheStandIn) {
+    Begin(Line(SaverMode::Preview));
+    HWND hwnd = CreatePreviewWindow(0);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_TRUE(fChildPreview);
+    EXPECT_EQ(GetParent(hwnd), nullptr);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, kStandInWidth);
+    EXPECT_EQ(client.bottom, kStandInHeight);
+    const headless::WindowRecord* native = NativeRecord(hwnd);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->title, "Halvane");
+    EXPECT_EQ(native->width, 152);
+    EXPECT_EQ(native->height, 112);
+    // A preview is not closed by input.
+    SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(CloseQueued(hwnd));
+    DestroyWindow(hwnd);
+}
+
+TEST_F(SaverWindowTest, AWindowThatIsNotThereEndsTheRunWithAMessage) {
+    struct Case {
+        std::vector<const char*> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"p", "0xdead"}, 1, "cannot draw into window 0xdead"},
+        {{"/p:57005"}, 1, "cannot draw into window 0xdead"},
+        {{"--window-id", "0xdead"}, 1, "cannot draw into window 0xdead"},
+        {{"--root"}, 1, "cannot draw on the root window"},  // the headless host has none
+        {{"p", "zzz"}, 2, "not a window handle: \"zzz\""},
+        {{"/p:zz"}, 2, "not a window handle: \"zz\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<const char*> argv = {"Velmora_IV", "--headless", "--frames", "5"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunScreenSaver(static_cast<int>(argv.size()), argv.data()), c.code);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+        EXPECT_TRUE(headless::Current()->Windows().empty()) << "no stand-in window";
+    }
+}
+
+TEST_F(SaverWindowTest, HeadlessRunsNeedAFrameCount) {
+    for (const char* mode : {"s", "p"}) {
+        SCOPED_TRACE(mode);
+        const char* argv[] = {"Velmora_IV", "--headless", mode};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunScreenSaver(3, argv), 2);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("--headless needs --frames"),
+                  std::string::npos);
     }
 }
 

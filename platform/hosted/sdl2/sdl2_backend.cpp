@@ -53,13 +53,14 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
     if (desc.flags & host::kWindowForeign) {
         // On X11 the native handle is the X window id. A dead id would end the process inside
         // Xlib, so it is checked first and refused like any window that cannot be made.
-        if (!X11WindowExists(desc.foreignHandle)) {
+        // Handle 0 stands for the root window of the display.
+        made.foreignHandle = desc.foreignHandle != 0 ? desc.foreignHandle : X11RootWindow();
+        if (!X11WindowExists(made.foreignHandle)) {
             return 0;
         }
         made.window = SDL_CreateWindowFrom(
-            reinterpret_cast<void*>(static_cast<uintptr_t>(desc.foreignHandle)));
+            reinterpret_cast<void*>(static_cast<uintptr_t>(made.foreignHandle)));
         made.foreign = true;
-        made.foreignHandle = desc.foreignHandle;
         WatchForeignX11Window(made.window);
     } else {
         Uint32 flags = (desc.flags & host::kWindowHidden) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -298,6 +299,13 @@ bool Sdl2Backend::Translate(const SDL_Event& in, host::Event* out) {
 
 bool Sdl2Backend::PollEvent(host::Event* event) {
     FlushPresents();
+    if (TakeQuitSignal()) {
+        if (event) {
+            *event = host::Event();
+            event->type = host::EventType::Quit;
+        }
+        return true;
+    }
     // A foreign window that has gone (its program closed it) asks to be closed, like a window
     // the window manager closes.
     for (const auto& entry : windows_) {

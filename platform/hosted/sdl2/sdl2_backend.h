@@ -72,6 +72,9 @@ private:
     void* audioUser_ = nullptr;
 };
 
+// True once after SIGTERM or SIGINT arrived (with QuitOnSignals).
+bool TakeQuitSignal();
+
 // Windows virtual-key code of an SDL key (0xFF when it has none).
 int VirtualKey(SDL_Keycode key);
 

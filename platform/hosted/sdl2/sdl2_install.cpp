@@ -1,4 +1,6 @@
 // Installing the SDL2 backend and shutting it down.
+#include <csignal>
+
 #include "hosted_reset.h"
 #include "png_writer.h"
 #include "sdl2/sdl2.h"
@@ -8,8 +10,32 @@ namespace sdl2 {
 namespace {
 
 Sdl2Backend* installed = nullptr;
+volatile sig_atomic_t quitSignalled = 0;
+
+void NoteQuitSignal(int) {
+    quitSignalled = 1;
+}
 
 }  // namespace
+
+void QuitOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = NoteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // Once only: a second signal ends a program that no longer answers at once.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    signal(SIGUSR1, SIG_IGN);
+}
+
+bool TakeQuitSignal() {
+    if (!quitSignalled) {
+        return false;
+    }
+    quitSignalled = 0;
+    return true;
+}
 
 bool Install(host::DisplayProfile profile) {
     // A screen saver must not keep the session's own saver from running.

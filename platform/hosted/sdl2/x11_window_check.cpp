@@ -51,6 +51,16 @@ bool X11WindowExists(uint64_t windowId) {
     return ok != 0 && !g_failed;
 }
 
+uint64_t X11RootWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return 0;
+    }
+    uint64_t root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return root;
+}
+
 void WatchForeignX11Window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

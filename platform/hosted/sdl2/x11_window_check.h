@@ -13,6 +13,9 @@ namespace sdl2 {
 // session that is not X11.
 bool X11WindowExists(uint64_t windowId);
 
+// The root window of the default screen of $DISPLAY; 0 without an X server.
+uint64_t X11RootWindow();
+
 // Asks the X server to tell SDL's connection of `window`'s size changes and exposures (a window
 // SDL wraps but did not create selects no events of its own), and makes X errors on vanished
 // windows recorded instead of fatal. Does nothing off X11.
