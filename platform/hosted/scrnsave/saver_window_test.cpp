@@ -323,6 +323,27 @@ TEST_F(SaverWindowTest, APreviewEndsWhenItsForeignWindowGoes) {
     EXPECT_EQ(RunMessageLoop(), 0);  // the quit message of the destroyed saver window
 }
 
+// A daemon's SIGTERM reaches the program as the session's quit request: the saver window in
+// the daemon's window is asked to close (its frame loop takes only its own messages), and the
+// daemon's window stays.
+TEST_F(SaverWindowTest, TheSessionsQuitClosesTheSaverInAForeignWindow) {
+    headless::HeadlessBackend* screen = headless::Current();
+    screen->AddForeignWindow(0x2a00009, 320, 240);
+    Begin(Line(SaverMode::Embedded));
+    HWND hwnd = CreateEmbeddedWindow(0x2a00009);
+    ASSERT_NE(hwnd, nullptr);
+    host::Event quit;
+    quit.type = host::EventType::Quit;
+    screen->InjectEvent(quit);
+    MSG msg;
+    PeekMessageA(&msg, hwnd, 0, 0, PM_NOREMOVE);  // takes the host's events
+    EXPECT_TRUE(CloseQueued(hwnd));
+    EXPECT_EQ(RunMessageLoop(), 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(fake.Count(WM_CLOSE), 1);
+    EXPECT_TRUE(screen->Windows().empty());
+}
+
 TEST_F(SaverWindowTest, HeadlessRunStopsAfterItsFramesWithAScreenshot) {
     fixtures::TempDir temp;
     std::string shot = temp.File("shot.png");
