@@ -1,7 +1,7 @@
-// A saver under the XScreenSaver daemon on Xvfb: the daemon, run as an unprivileged user (it
-// runs no hacks as root), is told to blank the screen with one edition, which must draw its
-// sprites; told to unblank, it stops the hack, which must be gone within 2 s. Skipped without
-// Xvfb or XScreenSaver.
+// A saver under the XScreenSaver daemon on Xvfb: the install script lists both editions in
+// ~/.xscreensaver; the daemon, run as an unprivileged user (it runs no hacks as root), is told
+// to blank the screen with one edition, which must draw its sprites; told to unblank, it stops
+// the hack, which must be gone within 2 s. Skipped without Xvfb or XScreenSaver.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -107,12 +107,26 @@ protected:
             Kill(daemon);
     }
 
-    // The daemon's settings: blank with the one hack at once, no fading, no locking.
-    void WriteSettings(const std::string& hack) {
+    // The daemon's settings (no fading, no locking, one hack: the second of the list) with
+    // another hack listed; the install script adds both editions to the list, first.
+    void WriteSettings() {
         std::ofstream settings(home + "/.xscreensaver");
         settings << "timeout: 1:00:00\nlock: False\nfade: False\nunfade: False\n"
-                    "splash: False\ndpmsEnabled: False\nmode: one\nselected: 0\n"
-                    "programs: \"Velmora\" " << hack << " --root \\n\n";
+                    "splash: False\ndpmsEnabled: False\nmode: one\nselected: 1\n"
+                    "programs:\t\\\n  \"Other\" other-hack --root \\n\n";
+    }
+
+    // Runs the install script's list step on the daemon's file for hacks under `prefix`.
+    bool ListHacks(const std::string& prefix) {
+        std::string command = std::string("'") + VELMORA_SOURCE_DIR +
+                              "/scripts/install-xscreensaver.sh' --list-only --prefix '" +
+                              prefix + "' --file '" + home + "/.xscreensaver' >/dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     // Runs a program as the daemon's user, in its home, on the test's display.
@@ -143,10 +157,17 @@ protected:
 };
 
 TEST_F(DaemonTest, BlanksWithTheSaverAndStopsItPromptly) {
-    // The program is copied into the daemon user's home (the art is compiled in).
-    std::string hack = home + "/velmora_v";
-    std::filesystem::copy_file(VELMORA_PROGRAM_V, hack);
-    WriteSettings(hack);
+    // The program is installed into the daemon user's home (the art is compiled in).
+    std::string prefix = home + "/prefix";
+    std::filesystem::create_directories(prefix + "/libexec/xscreensaver");
+    std::filesystem::copy_file(VELMORA_PROGRAM_V, prefix + "/libexec/xscreensaver/velmora_v");
+    WriteSettings();
+    ASSERT_TRUE(ListHacks(prefix));
+    std::string listed = Read(home + "/.xscreensaver");
+    EXPECT_NE(listed.find("other-hack --root"), std::string::npos) << listed;
+    EXPECT_NE(Read(home + "/.xscreensaver.before-velmora").find("other-hack"), std::string::npos);
+    ASSERT_TRUE(ListHacks(prefix));
+    EXPECT_EQ(Read(home + "/.xscreensaver"), listed) << "a second run changes nothing";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
         chown(entry.path().c_str(), user->pw_uid, user->pw_gid);
     chown(home.c_str(), user->pw_uid, user->pw_gid);
