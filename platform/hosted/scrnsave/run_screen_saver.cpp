@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "headless/headless.h"
@@ -10,6 +11,7 @@
 #include "scrnsave/dialog_fallback.h"
 #include "scrnsave/saver_session.h"
 #include "scrnsave/saver_window.h"
+#include "scrnsave/scaled_host.h"
 #include "sdl2/sdl2.h"
 
 namespace scrnsave {
@@ -84,6 +86,29 @@ HWND CreateSaverWindow(const CommandLine& line, const std::string& program) {
     return window;
 }
 
+// With --scale N, the installed host seen through the magnification for as long as this
+// object lives; the real host again afterwards.
+class Magnification {
+public:
+    explicit Magnification(int scale) {
+        if (scale > 1) {
+            real_ = &host::Current();
+            scaled_ = std::make_unique<ScaledHost>(real_, scale);
+            host::Install(scaled_.get());
+        }
+    }
+    ~Magnification() {
+        if (scaled_ != nullptr && host::Installed() && &host::Current() == scaled_.get())
+            host::Install(real_);
+    }
+    Magnification(const Magnification&) = delete;
+    Magnification& operator=(const Magnification&) = delete;
+
+private:
+    host::Backend* real_ = nullptr;
+    std::unique_ptr<ScaledHost> scaled_;
+};
+
 // The settings given for this run, checked against the saver's limits. False after a message.
 bool CheckRunSettings(const CommandLine& line, const std::string& program) {
     SaverSession::Current().Begin(line);
@@ -142,6 +167,7 @@ int RunScreenSaver(int argc, const char* const* argv) {
         return 2;
     if (line.headless) {
         headless::Install(host::ScreenInfo{line.width, line.height, line.profile});
+        Magnification magnification(line.scale);
         return RunSession(line, program);
     }
     if (!DisplayAvailable()) {
@@ -156,7 +182,11 @@ int RunScreenSaver(int argc, const char* const* argv) {
     sdl2::QuitOnSignals();
     if (!sdl2::Install(line.profile))
         return 1;
-    int code = RunSession(line, program);
+    int code = 0;
+    {
+        Magnification magnification(line.scale);
+        code = RunSession(line, program);
+    }
     sdl2::Shutdown();
     return code;
 }
