@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -19,10 +20,20 @@ enum class DisplayProfile {
     PaletteNoStatic,  // the same device, with the static colours released (SYSPAL_NOSTATIC)
 };
 
+// One monitor's place on the screen, in screen pixels.
+struct MonitorRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The screen: with several monitors, the smallest rectangle from (0, 0) holding them all.
 struct ScreenInfo {
     int width = 1024;
     int height = 768;
     DisplayProfile profile = DisplayProfile::TrueColor;
+    std::vector<MonitorRect> monitors = {};  // empty: one monitor, the whole screen
 };
 
 // A native top-level window. 0 is never a valid id.

@@ -12,11 +12,12 @@ namespace {
 
 constexpr int kMaxScreenSide = 16384;
 constexpr int kMaxScale = 16;
+constexpr int kMaxMonitor = 63;
 
 // The long options that take a value.
 const std::set<std::string_view> kValueOptions = {
-    "--frames", "--screenshot", "--size",   "--seed",   "--display",   "--scale",
-    "--speed",  "--count1",     "--count2", "-window-id", "--window-id"};
+    "--frames", "--screenshot", "--size",   "--seed",     "--display",   "--scale",
+    "--speed",  "--count1",     "--count2", "-window-id", "--window-id", "--monitor"};
 
 // A window handle: decimal, or hexadecimal with 0x as X window ids are usually written.
 bool ParseHandle(std::string_view text, uint64_t* handle) {
@@ -220,6 +221,12 @@ bool Parser::ValueOption(std::string_view name, std::string_view value) {
                         ", not \"" + std::string(value) + "\"");
         }
         line_->scale = static_cast<int>(number);
+    } else if (name == "--monitor") {
+        if (!ParseNumber(value, 0, kMaxMonitor, &number)) {
+            return Fail("--monitor needs a monitor number from 0 to " +
+                        std::to_string(kMaxMonitor) + ", not \"" + std::string(value) + "\"");
+        }
+        line_->monitor = static_cast<int>(number);
     } else if (name == "-window-id" || name == "--window-id") {
         return WindowId(value);
     } else {
@@ -334,7 +341,9 @@ std::string UsageText(const std::string& name) {
            "  --seed N           fix the random seed instead of taking it from the time\n"
            "  --display PROFILE  truecolor (default) or palette (256 colours)\n"
            "  --span             \"s\" on several monitors: one scene across all of them\n"
-           "                     (without it each monitor shows a scene of its own)\n"
+           "                     (without it each monitor shows a scene of its own, drawn\n"
+           "                     by a process of its own; input on any of them ends all)\n"
+           "  --monitor N        \"s\" on monitor N only (0 is the first)\n"
            "  --scale N          show each pixel as N x N screen pixels (1 to 16, default 1)\n"
            "Settings for this run only (the saved settings are not changed):\n"
            "  --speed N          how fast the sprites fly, as the settings' speed slider\n"

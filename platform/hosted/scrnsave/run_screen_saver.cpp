@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "scrnsave.h"
 #include "scrnsave/dialog_fallback.h"
+#include "scrnsave/monitor_group.h"
 #include "scrnsave/saver_session.h"
 #include "scrnsave/saver_window.h"
 #include "scrnsave/scaled_host.h"
@@ -184,6 +185,7 @@ int RunScreenSaver(int argc, const char* const* argv) {
         return 1;
     int code = 0;
     {
+        MonitorGroup group(argc, argv, &line);
         Magnification magnification(line.scale);
         code = RunSession(line, program);
     }

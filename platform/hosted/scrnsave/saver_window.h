@@ -23,8 +23,9 @@ inline constexpr int kStandInHeight = 112;
 // Registers the class for hMainInstance (black background, icon 100). False on failure.
 bool RegisterSaverClass();
 
-// "s": a topmost borderless window covering the screen, or with --window an ordinary window
-// (1024 x 768 unless --size says otherwise). Null when it cannot be created.
+// "s": a topmost borderless window covering the screen (all monitors), or only monitor N with
+// --monitor N (the saver then sees a desktop of that monitor's size), or with --window an
+// ordinary window (1024 x 768 unless --size says otherwise). Null when it cannot be created.
 HWND CreateScreenWindow(const CommandLine& line);
 
 // "p": the saver window drawing into `parent`, a native window of the display (an X window

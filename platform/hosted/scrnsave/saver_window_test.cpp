@@ -198,6 +198,46 @@ TEST_F(SaverWindowTest, FullScreenRunEndsOnRealInputAndPassesEveryMessageOn) {
     EXPECT_EQ(fake.Count(WM_DESTROY), 1);
 }
 
+TEST_F(SaverWindowTest, OnSeveralMonitorsARunCoversOneOfThemOrSpansThemAll) {
+    host::ScreenInfo screen{3200, 1200, host::DisplayProfile::TrueColor};
+    screen.monitors = {{0, 0, 1920, 1200}, {1920, 120, 1280, 1024}};
+    headless::Current()->SetScreen(screen);
+    struct Case {
+        int monitor;
+        bool span;
+        RECT window;
+        int desktopWidth, desktopHeight;  // what the saver compares its window with
+    };
+    const Case cases[] = {
+        {1, false, {1920, 120, 3200, 1144}, 1280, 1024},
+        {0, false, {0, 0, 1920, 1200}, 1920, 1200},
+        {1, true, {0, 0, 3200, 1200}, 3200, 1200},  // --span wins
+        {5, false, {0, 0, 3200, 1200}, 3200, 1200},  // no such monitor: all of them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.monitor << (c.span ? " span" : ""));
+        CommandLine line = Line(SaverMode::Run);
+        line.monitor = c.monitor;
+        line.span = c.span;
+        Begin(line);
+        hosted::user32::SetDesktopSize(0, 0);
+        HWND hwnd = CreateScreenWindow(line);
+        ASSERT_NE(hwnd, nullptr);
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        EXPECT_EQ(rect.left, c.window.left);
+        EXPECT_EQ(rect.top, c.window.top);
+        EXPECT_EQ(rect.right, c.window.right);
+        EXPECT_EQ(rect.bottom, c.window.bottom);
+        RECT desktop{};
+        GetClientRect(GetDesktopWindow(), &desktop);
+        EXPECT_EQ(desktop.right, c.desktopWidth);
+        EXPECT_EQ(desktop.bottom, c.desktopHeight);
+        EXPECT_TRUE(SaverSession::Current().CoversScreen());
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(SaverWindowTest, WindowedRunIsAnOrdinaryWindow) {
     CommandLine line = Line(SaverMode::Run, true);
     Begin(line);

@@ -29,9 +29,36 @@ host::ScreenInfo Sdl2Backend::Screen() {
         screen.width = mode.w;
         screen.height = mode.h;
     }
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; displays > 1 && i < displays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.x < 0 || bounds.y < 0) {
+            continue;  // X11 places every monitor at or right of and below (0, 0)
+        }
+        screen.monitors.push_back(host::MonitorRect{bounds.x, bounds.y, bounds.w, bounds.h});
+        screen.width = std::max(screen.width, bounds.x + bounds.w);
+        screen.height = std::max(screen.height, bounds.y + bounds.h);
+    }
     screen.profile = profile_;
     return screen;
 }
+
+namespace {
+
+// True when the rectangle is larger than the monitor holding its top-left corner: SDL's
+// full-screen mode would cover that monitor only.
+bool SpansMonitors(const host::WindowDesc& desc) {
+    SDL_Point corner{desc.x, desc.y};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            return desc.width > bounds.w || desc.height > bounds.h;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 SDL_Window* Sdl2Backend::Find(host::NativeId id) const {
     auto it = windows_.find(id);
@@ -67,7 +94,7 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
         if (desc.flags & host::kWindowBorderless) {
             flags |= SDL_WINDOW_BORDERLESS;
         }
-        if (desc.flags & host::kWindowFullscreen) {
+        if ((desc.flags & host::kWindowFullscreen) && !SpansMonitors(desc)) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
         if (desc.flags & host::kWindowTopmost) {
