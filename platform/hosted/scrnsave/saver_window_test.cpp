@@ -394,7 +394,8 @@ TEST_F(SaverWindowTest, HeadlessRunStopsAfterItsFramesWithAScreenshot) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunScreenSaver(static_cast<int>(std::size(argv)), argv), 0);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(shot), std::string::npos);
+    ASSERT_NE(out.find(shot), std::string::npos);
+    EXPECT_EQ(out.find(shot, out.find(shot) + 1), std::string::npos) << "named once: " << out;
     EXPECT_EQ(fake.Count(WM_TIMER), 3);
     EXPECT_EQ(SaverSession::Current().Frames(), 3);
     unsigned seed = 0;
