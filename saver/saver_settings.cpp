@@ -148,8 +148,8 @@ BOOL WINAPI ScreenSaverCheckSettings(LPSTR reason, int size) {
     for (const Limit& limit : limits) {
         if (ScreenSaverRunSetting(limit.which, &value) &&
             (value < limit.low || value > limit.high)) {
-            std::snprintf(reason, size, "%s is %ld to %ld, not %ld", limit.option,
-                          long{limit.low}, long{limit.high}, long{value});
+            std::snprintf(reason, size, "%s is %ld to %ld, not %ld", limit.option, long{limit.low},
+                          long{limit.high}, long{value});
             return FALSE;
         }
     }

@@ -174,8 +174,8 @@ TEST_F(SettingsTest, CommandLineSettingsAreCheckedAndWinForTheRun) {
         argv.push_back("s");
         scrnsave::CommandLine line;
         std::string error;
-        ASSERT_TRUE(scrnsave::ParseCommandLine(static_cast<int>(argv.size()), argv.data(),
-                                               nullptr, &line, &error))
+        ASSERT_TRUE(scrnsave::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr,
+                                               &line, &error))
             << error;
         scrnsave::SaverSession::Current().Begin(line);
         char reason[128];

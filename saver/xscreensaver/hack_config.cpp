@@ -55,10 +55,11 @@ void Write(std::FILE* out, const Description& d) {
     } counts[] = {{"count1", d.kind1, e.sprite1Max, e.sprite1Default},
                   {"count2", d.kind2, e.sprite2Max, e.sprite2Default}};
     for (const auto& c : counts) {
-        std::fprintf(out,
-                     "  <number id=\"%s\" type=\"spinbutton\" arg=\"--%s %%\"\n"
-                     "          _label=\"Number of %s\" low=\"0\" high=\"%ld\" default=\"%ld\"/>\n\n",
-                     c.option, c.option, c.kind, long{c.max}, long{c.def});
+        std::fprintf(
+            out,
+            "  <number id=\"%s\" type=\"spinbutton\" arg=\"--%s %%\"\n"
+            "          _label=\"Number of %s\" low=\"0\" high=\"%ld\" default=\"%ld\"/>\n\n",
+            c.option, c.option, c.kind, long{c.max}, long{c.def});
     }
     std::fprintf(out,
                  "  <_description>\n%s\n\nAt most %ld sprites fly at once; when the two counts "

@@ -88,17 +88,23 @@ TEST_F(HackWindowTest, DrawsIntoItsWindowFollowsItsSizeAndEndsOnSigterm) {
     Start(VELMORA_PROGRAM_V, {"--window-id", Hex(window)});
     Picture shown;
     // The whole window painted (no white left), with sprites on black.
-    EXPECT_TRUE(Eventually(*x, window, 4000, &shown, [](const Picture& p) {
-        return p.Count(0, 0, p.width, p.height, kWhite) == 0 && p.Coloured(0, 0, 320, 240) > 500;
-    })) << "white " << shown.Count(0, 0, 320, 240, kWhite) << ", coloured "
+    EXPECT_TRUE(Eventually(*x, window, 4000, &shown,
+                           [](const Picture& p) {
+                               return p.Count(0, 0, p.width, p.height, kWhite) == 0 &&
+                                      p.Coloured(0, 0, 320, 240) > 500;
+                           }))
+        << "white " << shown.Count(0, 0, 320, 240, kWhite) << ", coloured "
         << shown.Coloured(0, 0, 320, 240);
 
     // The host enlarges its window: the new area is the saver's too, sprites fly into it.
     x->Resize(window, 640, 480);
-    EXPECT_TRUE(Eventually(*x, window, 4000, &shown, [](const Picture& p) {
-        return p.width == 640 && p.Count(0, 0, 640, 480, kWhite) == 0 &&
-               p.Coloured(320, 0, 320, 480) + p.Coloured(0, 240, 320, 240) > 500;
-    })) << "white " << shown.Count(0, 0, 640, 480, kWhite) << ", coloured outside "
+    EXPECT_TRUE(Eventually(*x, window, 4000, &shown,
+                           [](const Picture& p) {
+                               return p.width == 640 && p.Count(0, 0, 640, 480, kWhite) == 0 &&
+                                      p.Coloured(320, 0, 320, 480) + p.Coloured(0, 240, 320, 240) >
+                                          500;
+                           }))
+        << "white " << shown.Count(0, 0, 640, 480, kWhite) << ", coloured outside "
         << shown.Coloured(320, 0, 320, 480) + shown.Coloured(0, 240, 320, 240);
 
     kill(hack, SIGTERM);

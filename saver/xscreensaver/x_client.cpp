@@ -50,8 +50,8 @@ Picture XClient::Grab(uint64_t window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(d, window, &attributes))
         return picture;
-    XImage* image = XGetImage(d, window, 0, 0, attributes.width, attributes.height, AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(d, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return picture;
     picture.width = attributes.width;

@@ -54,9 +54,9 @@ XServer::XServer(const std::string& screen) {
     if (pipe(pipeFds) != 0)
         return;
     fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
-    std::vector<std::string> argv = {"Xvfb",        "-displayfd", std::to_string(pipeFds[1]),
-                                     "-screen",     "0",          screen,
-                                     "-nolisten",   "tcp",        "-ac",
+    std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(pipeFds[1]),
+                                     "-screen",   "0",          screen,
+                                     "-nolisten", "tcp",        "-ac",
                                      "-noreset"};
     pid_ = fork();
     if (pid_ == 0) {

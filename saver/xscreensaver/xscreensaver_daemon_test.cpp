@@ -119,8 +119,8 @@ protected:
     // Runs the install script's list step on the daemon's file for hacks under `prefix`.
     bool ListHacks(const std::string& prefix) {
         std::string command = std::string("'") + VELMORA_SOURCE_DIR +
-                              "/scripts/install-xscreensaver.sh' --list-only --prefix '" +
-                              prefix + "' --file '" + home + "/.xscreensaver' >/dev/null";
+                              "/scripts/install-xscreensaver.sh' --list-only --prefix '" + prefix +
+                              "' --file '" + home + "/.xscreensaver' >/dev/null";
         return std::system(command.c_str()) == 0;
     }
 

@@ -164,11 +164,11 @@ bool Parser::LongOption(std::string_view arg) {
         help_ = true;  // wins over everything else on the line
         return true;
     }
-    bool* flag = name == "--window"                     ? &line_->window
-                 : name == "--headless"                 ? &line_->headless
-                 : name == "--span"                     ? &line_->span
+    bool* flag = name == "--window"                    ? &line_->window
+                 : name == "--headless"                ? &line_->headless
+                 : name == "--span"                    ? &line_->span
                  : name == "--root" || name == "-root" ? &rootGiven_
-                                                        : nullptr;
+                                                       : nullptr;
     if (flag != nullptr) {
         if (hasInline)
             return Fail(std::string(name) + " takes no value");
@@ -240,7 +240,7 @@ bool Parser::Setting(std::string_view name, std::string_view value) {
     if (!ParseNumber(value, 0, INT_MAX, &number)) {
         return Fail(std::string(name) + " needs a number, not \"" + std::string(value) + "\"");
     }
-    long* target = name == "--speed" ? &line_->speed
+    long* target = name == "--speed"    ? &line_->speed
                    : name == "--count1" ? &line_->count1
                                         : &line_->count2;
     *target = static_cast<long>(number);

@@ -1,9 +1,9 @@
 // The screen saver's command line: the framework's standard argument ("s", "p <handle>",
 // "c", "a", each with an optional "/" or "-", and "/c:<handle>", "/p:<handle>") and the hosted
 // entry's long options (--window, --headless, --frames, --screenshot, --size, --seed,
-// --display, --span, --monitor, --scale, --speed, --count1, --count2, --help), plus the embedded form of a
-// screen-saver daemon's hacks (--root, --window-id <id>, or $XSCREENSAVER_WINDOW when there is
-// no standard argument).
+// --display, --span, --monitor, --scale, --speed, --count1, --count2, --help), plus the embedded
+// form of a screen-saver daemon's hacks (--root, --window-id <id>, or $XSCREENSAVER_WINDOW when
+// there is no standard argument).
 #pragma once
 
 #include <cstdint>
@@ -46,9 +46,9 @@ struct CommandLine {
     bool seedGiven = false;
     unsigned seed = 0;                                               // --seed N
     host::DisplayProfile profile = host::DisplayProfile::TrueColor;  // --display
-    bool span = false;  // --span: "s" covers all monitors with one scene
-    int monitor = -1;   // --monitor N: "s" covers monitor N only; -1: every monitor
-    int scale = 1;      // --scale N: each stage pixel shown as N x N screen pixels
+    bool span = false;               // --span: "s" covers all monitors with one scene
+    int monitor = -1;                // --monitor N: "s" covers monitor N only; -1: every monitor
+    int scale = 1;                   // --scale N: each stage pixel shown as N x N screen pixels
     long speed = kSettingNotGiven;   // --speed N
     long count1 = kSettingNotGiven;  // --count1 N: sprites of the first kind
     long count2 = kSettingNotGiven;  // --count2 N: sprites of the second kind

@@ -136,8 +136,8 @@ TEST(SaverCommandLine, HackConventions) {
 }
 
 TEST(SaverCommandLine, SettingsScaleAndSpanForOneRun) {
-    Parsed parsed = Parse({"--speed", "100", "--count1=0", "--count2", "14", "--scale", "3",
-                           "--span", "s"});
+    Parsed parsed =
+        Parse({"--speed", "100", "--count1=0", "--count2", "14", "--scale", "3", "--span", "s"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     EXPECT_EQ(parsed.line.speed, 100);
     EXPECT_EQ(parsed.line.count1, 0);

@@ -211,7 +211,7 @@ TEST_F(SaverWindowTest, OnSeveralMonitorsARunCoversOneOfThemOrSpansThemAll) {
     const Case cases[] = {
         {1, false, {1920, 120, 3200, 1144}, 1280, 1024},
         {0, false, {0, 0, 1920, 1200}, 1920, 1200},
-        {1, true, {0, 0, 3200, 1200}, 3200, 1200},  // --span wins
+        {1, true, {0, 0, 3200, 1200}, 3200, 1200},   // --span wins
         {5, false, {0, 0, 3200, 1200}, 3200, 1200},  // no such monitor: all of them
     };
     for (const Case& c : cases) {

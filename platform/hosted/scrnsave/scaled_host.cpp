@@ -49,8 +49,8 @@ bool ScaledHost::NativeWindowSize(host::NativeId id, int* width, int* height) {
     return true;
 }
 
-void ScaledHost::Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y,
-                         int w, int h) {
+void ScaledHost::Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
+                         int h) {
     int realWidth = 0;
     int realHeight = 0;
     if (pixels == nullptr || !real_->NativeWindowSize(id, &realWidth, &realHeight))
@@ -70,7 +70,8 @@ void ScaledHost::Present(host::NativeId id, const uint32_t* pixels, int pitch, i
         for (int col = x; col < right; ++col)
             std::fill_n(dst + col * scale_, scale_, src[col]);
         for (int copy = 1; copy < scale_; ++copy) {
-            std::copy_n(dst + x * scale_, (right - x) * scale_, dst + copy * realWidth + x * scale_);
+            std::copy_n(dst + x * scale_, (right - x) * scale_,
+                        dst + copy * realWidth + x * scale_);
         }
     }
     real_->Present(id, big.data(), realWidth, x * scale_, y * scale_, (right - x) * scale_,

@@ -39,8 +39,8 @@ public:
                         host::MessageIcon icon) override {
         real_->ShowMessageBox(owner, title, text, icon);
     }
-    bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask,
-                    int maskPitch, int* width, int* height) override {
+    bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask, int maskPitch,
+                    int* width, int* height) override {
         return real_->RenderText(text, pointSize, bold, mask, maskPitch, width, height);
     }
 
