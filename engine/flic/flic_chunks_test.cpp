@@ -126,6 +126,18 @@ TEST(FlicChunksTest, DeltaFlcSkipsCopiesRepeatsAndSetsTheLastPixel) {
     EXPECT_TRUE(h.SentinelsIntact());
 }
 
+// One line that starts with skip words adding up to 2^32 - 1 rows (a 32-bit row counter
+// that went on adding them would come back to -1), then a last-pixel word and a copy.
+Bytes SkipsPastTheCounterRange() {
+    flc::ByteBuffer b;
+    b.Le16(1);
+    for (int i = 0; i < 262143; ++i) {
+        b.S16(-16384);
+    }
+    b.S16(-16383).Le16(0x8077).Le16(1).U8(0).S8(1).U8(7).U8(7);
+    return b.Take();
+}
+
 TEST(FlicChunksTest, DeltaFlcKeepsMalformedRunsInsideTheFrame) {
     const struct {
         const char* name;
@@ -144,6 +156,7 @@ TEST(FlicChunksTest, DeltaFlcKeepsMalformedRunsInsideTheFrame) {
         {"skip below the frame", flc::ByteBuffer().Le16(2).S16(-16000).Le16(1).U8(0).S8(1)
                                      .U8(1).U8(1).Take(),
          {0, 0, 0, 0, 0}},
+        {"skips past the counter's range", SkipsPastTheCounterRange(), {0, 0, 0, 0, 0}},
         {"data ends inside a packet (what is there is copied)",
          flc::ByteBuffer().Le16(1).Le16(1).U8(0).S8(3).U8(1).Take(), {1, 0, 0, 0, 0}},
     };
