@@ -30,11 +30,15 @@ public:
     void WaitEvent(uint32_t ms) override { real_->WaitEvent(ms); }
     uint64_t MonotonicMs() override { return real_->MonotonicMs(); }
     bool SimulatedClock() override { return real_->SimulatedClock(); }
-    bool AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) override {
+    host::AudioDeviceInfo AudioDevice() override { return real_->AudioDevice(); }
+    host::AudioStreamId AudioOpen(const host::AudioFormat& format, host::AudioPull pull,
+                                  void* user) override {
         return real_->AudioOpen(format, pull, user);
     }
-    void AudioPause(bool paused) override { real_->AudioPause(paused); }
-    void AudioClose() override { real_->AudioClose(); }
+    void AudioPause(host::AudioStreamId stream, bool paused) override {
+        real_->AudioPause(stream, paused);
+    }
+    void AudioClose(host::AudioStreamId stream) override { real_->AudioClose(stream); }
     void ShowMessageBox(host::NativeId owner, const std::string& title, const std::string& text,
                         host::MessageIcon icon) override {
         real_->ShowMessageBox(owner, title, text, icon);
