@@ -131,10 +131,20 @@ public:
     virtual void Present(NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                          int h) = 0;
 
+    // The window's own pixel memory, when it holds exactly width x height 0x00RRGGBB pixels at a
+    // pitch of `width` (a pixel store can then draw straight into it, and Present with that
+    // memory only shows the rectangle); null otherwise. It stays valid until the next
+    // WindowPixels or DestroyNativeWindow for that window, even when the window changes size
+    // meanwhile; Present then shows nothing from it.
+    virtual uint32_t* WindowPixels(NativeId id, int width, int height) = 0;
+
     // Takes the next input event without blocking.
     virtual bool PollEvent(Event* event) = 0;
     // Waits up to `ms` milliseconds for input; returns at once when input is waiting.
     virtual void WaitEvent(uint32_t ms) = 0;
+    // Safe from any thread: ends a WaitEvent under way on another thread (a message was posted
+    // to it). Nothing when called on the waiting thread itself.
+    virtual void WakeWait() = 0;
 
     // Monotonic milliseconds for the real clock. The headless backend asks for the
     // simulated clock instead (see SimulatedClock).

@@ -20,16 +20,20 @@ struct PresentedRect {
     int x, y, width, height;
 };
 
+// The most presented rectangles a record keeps: when one is full its older half goes, so
+// that long runs stay bounded.
+constexpr size_t kPresentRecordLimit = 4096;
+
 struct WindowRecord {
     host::NativeId id = 0;
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t flags = 0;
     uint64_t foreignHandle = 0;
-    int iconSize = 0;              // the icon given at creation, 0 for none
-    std::vector<uint32_t> icon;    // iconSize x iconSize, 0xAARRGGBB
-    std::vector<uint32_t> pixels;  // width x height, 0x00RRGGBB, as last presented
-    std::vector<PresentedRect> presents;
+    int iconSize = 0;                     // the icon given at creation, 0 for none
+    std::vector<uint32_t> icon;           // iconSize x iconSize, 0xAARRGGBB
+    std::vector<uint32_t> pixels;         // width x height, 0x00RRGGBB, as last presented
+    std::vector<PresentedRect> presents;  // the most recent (kPresentRecordLimit), in order
 };
 
 // One audio stream opened on the headless device, kept after it closes.
@@ -61,8 +65,11 @@ public:
     bool NativeWindowSize(host::NativeId id, int* width, int* height) override;
     void Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                  int h) override;
+    // The record keeps what was presented, not what was drawn: never lends memory.
+    uint32_t* WindowPixels(host::NativeId, int, int) override { return nullptr; }
     bool PollEvent(host::Event* event) override;
     void WaitEvent(uint32_t ms) override;
+    void WakeWait() override {}  // nothing ever waits
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override;
     host::AudioDeviceInfo AudioDevice() override;
@@ -81,6 +88,8 @@ public:
     // SetMonotonicMs.
     void SetSimulatedClock(bool simulated);
     void SetMonotonicMs(uint64_t ms);
+    // Real-clock mode: the milliseconds the last WaitEvent was asked to wait (0 before any).
+    uint32_t LastWaitMs() const { return lastWaitMs_; }
     // Makes `handle` a foreign native window of the given size that kWindowForeign can wrap;
     // wrapping an unknown handle fails, as with a stale X window id.
     void AddForeignWindow(uint64_t handle, int width, int height);
@@ -95,8 +104,11 @@ public:
     std::vector<host::NativeId> Windows() const;
     // A live window's record, or null.
     const WindowRecord* Window(host::NativeId id) const;
-    // Every rectangle presented, to any window, in order.
+    // The rectangles presented to any window, in order: the most recent
+    // kPresentRecordLimit of them.
     const std::vector<PresentedRect>& Presents() const { return presents_; }
+    // How many rectangles have been presented since the last ClearPresents.
+    uint64_t PresentCount() const { return presentCount_; }
     void ClearPresents();
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
     void ClearMessageBoxes() { messageBoxes_.clear(); }
@@ -121,10 +133,12 @@ private:
     host::ScreenInfo screen_;
     bool simulated_ = true;
     uint64_t monotonic_ = 0;
+    uint32_t lastWaitMs_ = 0;
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, WindowRecord> windows_;
     std::map<uint64_t, std::pair<int, int>> foreign_;
     std::vector<PresentedRect> presents_;
+    uint64_t presentCount_ = 0;
     std::vector<MessageBoxRecord> messageBoxes_;
     std::deque<host::Event> events_;
 
