@@ -26,8 +26,12 @@ public:
     bool NativeWindowSize(host::NativeId id, int* width, int* height) override;
     void Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                  int h) override;
+    // The real window is larger than the client area the program draws: it draws into memory
+    // of its own, which Present enlarges.
+    uint32_t* WindowPixels(host::NativeId, int, int) override { return nullptr; }
     bool PollEvent(host::Event* event) override;
     void WaitEvent(uint32_t ms) override { real_->WaitEvent(ms); }
+    void WakeWait() override { real_->WakeWait(); }
     uint64_t MonotonicMs() override { return real_->MonotonicMs(); }
     bool SimulatedClock() override { return real_->SimulatedClock(); }
     host::AudioDeviceInfo AudioDevice() override { return real_->AudioDevice(); }

@@ -5,6 +5,7 @@
 #include "png_writer.h"
 #include "sdl2/sdl2.h"
 #include "sdl2/sdl2_backend.h"
+#include "sdl2/x11_window_check.h"
 
 namespace sdl2 {
 namespace {
@@ -46,6 +47,7 @@ bool Install(host::DisplayProfile profile) {
     // Window surfaces stay plain memory: with framebuffer acceleration every surface update
     // re-presents the whole window through the renderer (in software on most X servers).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    CatchGoneX11WindowErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SDL_Log("cannot open the display: %s", SDL_GetError());
         return false;

@@ -61,15 +61,19 @@ uint64_t X11RootWindow() {
     return root;
 }
 
+void CatchGoneX11WindowErrors() {
+    if (!g_previousHandler) {
+        g_previousHandler = XSetErrorHandler(RecordGoneWindow);
+    }
+}
+
 void WatchForeignX11Window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return;
     }
-    if (!g_previousHandler) {
-        g_previousHandler = XSetErrorHandler(RecordGoneWindow);
-    }
+    CatchGoneX11WindowErrors();
     XSelectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask | ExposureMask);
     XFlush(info.info.x11.display);
 }
