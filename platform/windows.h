@@ -425,6 +425,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
 
 #define GWL_WNDPROC (-4)
 #define GWL_HINSTANCE (-6)
+#define GWLP_HINSTANCE (-6)
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)

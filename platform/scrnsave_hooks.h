@@ -1,0 +1,17 @@
+// What the project's screen-saver frameworks offer beyond the Windows library's interface:
+// the hosted one (platform/hosted/scrnsave) and the one built into the Windows programs
+// (platform/windows/scrnsave) both supply these.
+// Included after the Windows declarations (either set), which it uses.
+#pragma once
+
+// True while the framework is verifying a password before closing (never: neither framework
+// asks for one).
+BOOL WINAPI ScreenSaverVerifyingPassword();
+
+// The saver's frame loop calls this once after each frame it has drawn on `window` (null: the
+// saver window). After the number of frames given with --frames the framework saves the
+// --screenshot picture and posts WM_CLOSE to that window.
+void WINAPI ScreenSaverFrameDone(HWND window);
+// True, with the seed in `seed`, when the command line fixed the random seed (--seed N); the
+// saver then seeds its generator with it instead of the time in seconds.
+BOOL WINAPI ScreenSaverSeed(unsigned* seed);
