@@ -1,5 +1,6 @@
-// The framework's hooks for the saver's loops: counting frames for --frames, the --screenshot
-// picture, the --seed, and the password check that never happens.
+// The framework's hooks for the saver's loops: sleeping until the next frame is due, counting
+// frames for --frames, the --screenshot picture, the --seed, and the password check that never
+// happens.
 #include <windows.h>
 #include <scrnsave.h>
 
@@ -57,10 +58,30 @@ bool SaveWindowPicture(HWND window, const char* path) {
 
 }  // namespace winsaver
 
+void WINAPI ScreenSaverNextFrameDue(HWND, DWORD dueTick) {
+    winsaver::Session& s = winsaver::TheSession();
+    s.dueTick = dueTick;
+    s.dueAnnounced = true;
+}
+
+// After the frame: the thread sleeps until input, a posted message or a timer arrives, or the
+// next frame is due; the saver's loop then polls as it always does.
+static void SleepUntilDue(winsaver::Session& s) {
+    if (!s.dueAnnounced) {
+        return;
+    }
+    s.dueAnnounced = false;
+    const LONG left = static_cast<LONG>(s.dueTick - GetTickCount());
+    if (left > 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+    }
+}
+
 void WINAPI ScreenSaverFrameDone(HWND window) {
     winsaver::Session& s = winsaver::TheSession();
     HWND target = window != nullptr ? window : hMainWindow;
     if (s.line.frames <= 0 || target == nullptr || ++s.framesDone != s.line.frames) {
+        SleepUntilDue(s);
         return;
     }
     if (!s.line.screenshot.empty() &&

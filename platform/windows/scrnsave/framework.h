@@ -17,6 +17,8 @@ struct Session {
     bool pointerSeen = false;   // the first pointer position is known
     POINT pointer{};
     int framesDone = 0;
+    bool dueAnnounced = false;  // the frame loop told when its next frame is due
+    DWORD dueTick = 0;
 };
 
 Session& TheSession();
