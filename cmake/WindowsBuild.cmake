@@ -35,3 +35,9 @@ target_link_libraries(velmora_platform_api INTERFACE
 add_subdirectory(platform/windows/scrnsave)
 add_subdirectory(engine)
 add_subdirectory(saver)
+
+# The tests' stand-in for the Display control panel (platform/windows/tests).
+add_executable(velmora_preview_host WIN32 platform/windows/tests/preview_host.cpp)
+add_executable(velmora_dialog_layout platform/windows/tests/dialog_layout.cpp
+               platform/windows/tests/dialog_layout_windows.cpp)
+target_link_libraries(velmora_dialog_layout PRIVATE velmora_platform_api)

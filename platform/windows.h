@@ -385,6 +385,9 @@ BOOL WINAPI IsWindowEnabled(HWND hwnd);
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable);
 int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int max);
 HWND WINAPI GetParent(HWND hwnd);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND hwnd, LPARAM lParam);
+// Calls `proc` for each child of `parent` and their children, until it returns FALSE.
+BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 HWND WINAPI GetDesktopWindow();
 HWND WINAPI GetActiveWindow();
 HWND WINAPI SetActiveWindow(HWND hwnd);

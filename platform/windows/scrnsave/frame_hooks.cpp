@@ -34,7 +34,16 @@ bool SaveWindowPicture(HWND window, const char* path) {
     bool saved = false;
     if (memory != nullptr && section != nullptr) {
         HGDIOBJ old = SelectObject(memory, section);
-        if (BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY)) {
+        // A window inside another program's window may refuse to be read through its own DC:
+        // the screen shows the same pixels.
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        HDC desktop = GetDC(nullptr);
+        const bool copied =
+            BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) ||
+            BitBlt(memory, 0, 0, width, height, desktop, origin.x, origin.y, SRCCOPY);
+        ReleaseDC(nullptr, desktop);
+        if (copied) {
             GdiFlush();
             std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
                                          static_cast<const uint32_t*>(bits) +
