@@ -10,7 +10,9 @@ namespace headless {
 HeadlessBackend::HeadlessBackend(const host::ScreenInfo& screen) : screen_(screen) {}
 
 HeadlessBackend::~HeadlessBackend() {
-    AudioClose();
+    for (const AudioStream& stream : audioStreams_) {
+        AudioClose(stream.record.id);
+    }
 }
 
 host::ScreenInfo HeadlessBackend::Screen() {

@@ -10,7 +10,9 @@ namespace sdl2 {
 Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {}
 
 Sdl2Backend::~Sdl2Backend() {
-    AudioClose();
+    while (!audioStreams_.empty()) {
+        AudioClose(audioStreams_.begin()->first);
+    }
     for (auto& entry : windows_) {
         SDL_DestroyWindow(entry.second.window);
     }
@@ -82,9 +84,9 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
             // of the display covers the screen all the same.
             flags &= ~SDL_WINDOW_FULLSCREEN_DESKTOP;
             flags |= SDL_WINDOW_BORDERLESS;
-            made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y,
-                                           std::max(desc.width, 1), std::max(desc.height, 1),
-                                           flags);
+            made.window =
+                SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
+                                 std::max(desc.height, 1), flags);
         }
         if (made.window && (desc.flags & host::kWindowFullscreen)) {
             // A window that covers the screen hides the pointer while it exists.
