@@ -20,16 +20,20 @@ struct PresentedRect {
     int x, y, width, height;
 };
 
+// The most presented rectangles a record keeps: when one is full its older half goes, so
+// that long runs stay bounded.
+constexpr size_t kPresentRecordLimit = 4096;
+
 struct WindowRecord {
     host::NativeId id = 0;
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t flags = 0;
     uint64_t foreignHandle = 0;
-    int iconSize = 0;              // the icon given at creation, 0 for none
-    std::vector<uint32_t> icon;    // iconSize x iconSize, 0xAARRGGBB
-    std::vector<uint32_t> pixels;  // width x height, 0x00RRGGBB, as last presented
-    std::vector<PresentedRect> presents;
+    int iconSize = 0;                     // the icon given at creation, 0 for none
+    std::vector<uint32_t> icon;           // iconSize x iconSize, 0xAARRGGBB
+    std::vector<uint32_t> pixels;         // width x height, 0x00RRGGBB, as last presented
+    std::vector<PresentedRect> presents;  // the most recent (kPresentRecordLimit), in order
 };
 
 // One audio stream opened on the headless device, kept after it closes.
@@ -95,8 +99,11 @@ public:
     std::vector<host::NativeId> Windows() const;
     // A live window's record, or null.
     const WindowRecord* Window(host::NativeId id) const;
-    // Every rectangle presented, to any window, in order.
+    // The rectangles presented to any window, in order: the most recent
+    // kPresentRecordLimit of them.
     const std::vector<PresentedRect>& Presents() const { return presents_; }
+    // How many rectangles have been presented since the last ClearPresents.
+    uint64_t PresentCount() const { return presentCount_; }
     void ClearPresents();
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
     void ClearMessageBoxes() { messageBoxes_.clear(); }
@@ -125,6 +132,7 @@ private:
     std::map<host::NativeId, WindowRecord> windows_;
     std::map<uint64_t, std::pair<int, int>> foreign_;
     std::vector<PresentedRect> presents_;
+    uint64_t presentCount_ = 0;
     std::vector<MessageBoxRecord> messageBoxes_;
     std::deque<host::Event> events_;
 

@@ -51,6 +51,23 @@ TEST(Headless, PresentCopiesOnlyTheRectangleClippedToTheWindow) {
     EXPECT_EQ(Backend().Presents().size(), 1u);
 }
 
+TEST(Headless, LongRunsKeepOnlyTheMostRecentPresentsButCountThemAll) {
+    host::NativeId id = MakeWindow(2, 2);
+    const std::vector<uint32_t> white(4, 0xFFFFFF);
+    const int total = int(headless::kPresentRecordLimit) * 3 + 5;
+    for (int i = 0; i < total; ++i) {
+        host::Current().Present(id, white.data(), 2, 0, i % 2, 1, 1);  // y tells the order
+    }
+    for (const std::vector<headless::PresentedRect>* record :
+         {&Backend().Presents(), &Backend().Window(id)->presents}) {
+        ASSERT_GT(record->size(), headless::kPresentRecordLimit / 2);
+        ASSERT_LE(record->size(), headless::kPresentRecordLimit);
+        EXPECT_EQ(record->back().y, (total - 1) % 2);
+        EXPECT_EQ((*record)[record->size() - 2].y, total % 2);
+    }
+    EXPECT_EQ(Backend().PresentCount(), uint64_t(total));
+}
+
 TEST(Headless, WindowsResizeKeepTheirPixelsAndForeignWindowsMustExist) {
     host::NativeId id = MakeWindow(2, 2);
     std::vector<uint32_t> white(4, 0xFFFFFF);
