@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -19,10 +20,20 @@ enum class DisplayProfile {
     PaletteNoStatic,  // the same device, with the static colours released (SYSPAL_NOSTATIC)
 };
 
+// One monitor's place on the screen, in screen pixels.
+struct MonitorRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The screen: with several monitors, the smallest rectangle from (0, 0) holding them all.
 struct ScreenInfo {
     int width = 1024;
     int height = 768;
     DisplayProfile profile = DisplayProfile::TrueColor;
+    std::vector<MonitorRect> monitors = {};  // empty: one monitor, the whole screen
 };
 
 // A native top-level window. 0 is never a valid id.
@@ -44,7 +55,8 @@ struct WindowDesc {
     int width = 0;
     int height = 0;
     uint32_t flags = 0;
-    uint64_t foreignHandle = 0;  // with kWindowForeign: the native handle (an X window id)
+    uint64_t foreignHandle = 0;  // with kWindowForeign: the native handle (an X window id; 0
+                                 // for the root window of the display)
     const uint32_t* iconPixels = nullptr;  // optional 0xAARRGGBB icon, iconSize x iconSize
     int iconSize = 0;
 };
@@ -119,10 +131,20 @@ public:
     virtual void Present(NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                          int h) = 0;
 
+    // The window's own pixel memory, when it holds exactly width x height 0x00RRGGBB pixels at a
+    // pitch of `width` (a pixel store can then draw straight into it, and Present with that
+    // memory only shows the rectangle); null otherwise. It stays valid until the next
+    // WindowPixels or DestroyNativeWindow for that window, even when the window changes size
+    // meanwhile; Present then shows nothing from it.
+    virtual uint32_t* WindowPixels(NativeId id, int width, int height) = 0;
+
     // Takes the next input event without blocking.
     virtual bool PollEvent(Event* event) = 0;
     // Waits up to `ms` milliseconds for input; returns at once when input is waiting.
     virtual void WaitEvent(uint32_t ms) = 0;
+    // Safe from any thread: ends a WaitEvent under way on another thread (a message was posted
+    // to it). Nothing when called on the waiting thread itself.
+    virtual void WakeWait() = 0;
 
     // Monotonic milliseconds for the real clock. The headless backend asks for the
     // simulated clock instead (see SimulatedClock).

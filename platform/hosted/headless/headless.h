@@ -65,8 +65,11 @@ public:
     bool NativeWindowSize(host::NativeId id, int* width, int* height) override;
     void Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                  int h) override;
+    // The record keeps what was presented, not what was drawn: never lends memory.
+    uint32_t* WindowPixels(host::NativeId, int, int) override { return nullptr; }
     bool PollEvent(host::Event* event) override;
     void WaitEvent(uint32_t ms) override;
+    void WakeWait() override {}  // nothing ever waits
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override;
     host::AudioDeviceInfo AudioDevice() override;
@@ -85,6 +88,8 @@ public:
     // SetMonotonicMs.
     void SetSimulatedClock(bool simulated);
     void SetMonotonicMs(uint64_t ms);
+    // Real-clock mode: the milliseconds the last WaitEvent was asked to wait (0 before any).
+    uint32_t LastWaitMs() const { return lastWaitMs_; }
     // Makes `handle` a foreign native window of the given size that kWindowForeign can wrap;
     // wrapping an unknown handle fails, as with a stale X window id.
     void AddForeignWindow(uint64_t handle, int width, int height);
@@ -128,6 +133,7 @@ private:
     host::ScreenInfo screen_;
     bool simulated_ = true;
     uint64_t monotonic_ = 0;
+    uint32_t lastWaitMs_ = 0;
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, WindowRecord> windows_;
     std::map<uint64_t, std::pair<int, int>> foreign_;

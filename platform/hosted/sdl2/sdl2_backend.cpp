@@ -7,7 +7,10 @@
 
 namespace sdl2 {
 
-Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {}
+Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    wakeEvent_ = type == static_cast<Uint32>(-1) ? 0 : type;
+}
 
 Sdl2Backend::~Sdl2Backend() {
     while (!audioStreams_.empty()) {
@@ -31,9 +34,36 @@ host::ScreenInfo Sdl2Backend::Screen() {
         screen.width = mode.w;
         screen.height = mode.h;
     }
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; displays > 1 && i < displays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.x < 0 || bounds.y < 0) {
+            continue;  // X11 places every monitor at or right of and below (0, 0)
+        }
+        screen.monitors.push_back(host::MonitorRect{bounds.x, bounds.y, bounds.w, bounds.h});
+        screen.width = std::max(screen.width, bounds.x + bounds.w);
+        screen.height = std::max(screen.height, bounds.y + bounds.h);
+    }
     screen.profile = profile_;
     return screen;
 }
+
+namespace {
+
+// True when the rectangle is larger than the monitor holding its top-left corner: SDL's
+// full-screen mode would cover that monitor only.
+bool SpansMonitors(const host::WindowDesc& desc) {
+    SDL_Point corner{desc.x, desc.y};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            return desc.width > bounds.w || desc.height > bounds.h;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 SDL_Window* Sdl2Backend::Find(host::NativeId id) const {
     auto it = windows_.find(id);
@@ -55,20 +85,21 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
     if (desc.flags & host::kWindowForeign) {
         // On X11 the native handle is the X window id. A dead id would end the process inside
         // Xlib, so it is checked first and refused like any window that cannot be made.
-        if (!X11WindowExists(desc.foreignHandle)) {
+        // Handle 0 stands for the root window of the display.
+        made.foreignHandle = desc.foreignHandle != 0 ? desc.foreignHandle : X11RootWindow();
+        if (!X11WindowExists(made.foreignHandle)) {
             return 0;
         }
         made.window = SDL_CreateWindowFrom(
-            reinterpret_cast<void*>(static_cast<uintptr_t>(desc.foreignHandle)));
+            reinterpret_cast<void*>(static_cast<uintptr_t>(made.foreignHandle)));
         made.foreign = true;
-        made.foreignHandle = desc.foreignHandle;
         WatchForeignX11Window(made.window);
     } else {
         Uint32 flags = (desc.flags & host::kWindowHidden) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (desc.flags & host::kWindowBorderless) {
             flags |= SDL_WINDOW_BORDERLESS;
         }
-        if (desc.flags & host::kWindowFullscreen) {
+        if ((desc.flags & host::kWindowFullscreen) && !SpansMonitors(desc)) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
         if (desc.flags & host::kWindowTopmost) {
@@ -84,9 +115,9 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
             // of the display covers the screen all the same.
             flags &= ~SDL_WINDOW_FULLSCREEN_DESKTOP;
             flags |= SDL_WINDOW_BORDERLESS;
-            made.window =
-                SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
-                                 std::max(desc.height, 1), flags);
+            made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y,
+                                           std::max(desc.width, 1), std::max(desc.height, 1),
+                                           flags);
         }
         if (made.window && (desc.flags & host::kWindowFullscreen)) {
             // A window that covers the screen hides the pointer while it exists.
@@ -155,11 +186,56 @@ bool Sdl2Backend::NativeWindowSize(host::NativeId id, int* width, int* height) {
     return true;
 }
 
+uint32_t* Sdl2Backend::WindowPixels(host::NativeId id, int width, int height) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    Window& made = it->second;
+    // The caller has taken its pixels back: the old surface may go now.
+    made.lent = nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(made.window);
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
+        surface->w != width || surface->h != height ||
+        surface->pitch != static_cast<int>(width * sizeof(uint32_t))) {
+        return nullptr;
+    }
+    made.lent = static_cast<uint32_t*>(surface->pixels);
+    made.lentWidth = width;
+    made.lentHeight = height;
+    return made.lent;
+}
+
+void Sdl2Backend::QueueUpdate(Window* made, int left, int top, int right, int bottom) {
+    // The update is shown when the program next looks for input, so a frame's rectangles
+    // reach the screen together.
+    constexpr size_t kMaxPending = 256;
+    if (made->pending.size() >= kMaxPending) {
+        FlushPresents();
+    }
+    made->pending.push_back(SDL_Rect{left, top, right - left, bottom - top});
+}
+
 void Sdl2Backend::Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                           int h) {
-    SDL_Window* window = Find(id);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface || !pixels) {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || !pixels) {
+        return;
+    }
+    Window& made = it->second;
+    if (made.lent != nullptr && pixels == made.lent) {
+        // The pixels are in the window surface already: only the update remains.
+        const int left = std::max(x, 0);
+        const int top = std::max(y, 0);
+        const int right = static_cast<int>(std::min<int64_t>(int64_t{x} + w, made.lentWidth));
+        const int bottom = static_cast<int>(std::min<int64_t>(int64_t{y} + h, made.lentHeight));
+        if (right > left && bottom > top && pitch == made.lentWidth) {
+            QueueUpdate(&made, left, top, right, bottom);
+        }
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(made.window);
+    if (!surface) {
         return;
     }
     int left = std::max(x, 0);
@@ -190,14 +266,7 @@ void Sdl2Backend::Present(host::NativeId id, const uint32_t* pixels, int pitch, 
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }
-    // The update is shown when the program next looks for input, so a frame's rectangles
-    // reach the screen together.
-    std::vector<SDL_Rect>& pending = windows_[id].pending;
-    constexpr size_t kMaxPending = 256;
-    if (pending.size() >= kMaxPending) {
-        FlushPresents();
-    }
-    pending.push_back(SDL_Rect{left, top, right - left, bottom - top});
+    QueueUpdate(&made, left, top, right, bottom);
 }
 
 void Sdl2Backend::FlushPresents() {
@@ -213,6 +282,16 @@ void Sdl2Backend::FlushPresents() {
 
 bool Sdl2Backend::ReadWindow(host::NativeId id, std::vector<uint32_t>* pixels, int* width,
                              int* height) {
+    auto it = windows_.find(id);
+    if (it != windows_.end() && it->second.lent != nullptr) {
+        // Asking for the surface could replace it under the pixel store that draws into it.
+        const Window& made = it->second;
+        pixels->assign(made.lent,
+                       made.lent + static_cast<size_t>(made.lentWidth) * made.lentHeight);
+        *width = made.lentWidth;
+        *height = made.lentHeight;
+        return true;
+    }
     SDL_Window* window = Find(id);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface || surface->w <= 0 || surface->h <= 0) {
@@ -300,6 +379,13 @@ bool Sdl2Backend::Translate(const SDL_Event& in, host::Event* out) {
 
 bool Sdl2Backend::PollEvent(host::Event* event) {
     FlushPresents();
+    if (TakeQuitSignal()) {
+        if (event) {
+            *event = host::Event();
+            event->type = host::EventType::Quit;
+        }
+        return true;
+    }
     // A foreign window that has gone (its program closed it) asks to be closed, like a window
     // the window manager closes.
     for (const auto& entry : windows_) {
@@ -337,17 +423,18 @@ void Sdl2Backend::WaitEvent(uint32_t ms) {
     if (ms == 0) {
         return;
     }
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    // Sleeps until the X connection has input, another thread pushes the wake event or the
+    // time is up; SDL queues what arrived and the next PollEvent takes it.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+}
+
+void Sdl2Backend::WakeWait() {
+    if (wakeEvent_ == 0 || std::this_thread::get_id() == waitingThread_) {
         return;
     }
-    // Short waits (the idle wait of the message loop is 1 ms) sleep: waiting on the event
-    // queue would poll the X connection again on every call, and the next PeekMessageA polls
-    // anyway. Longer waits still wake for input.
-    if (ms <= 2) {
-        SDL_Delay(ms);
-    } else {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
-    }
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
 }
 
 uint64_t Sdl2Backend::MonotonicMs() {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host.h"
@@ -27,8 +28,10 @@ public:
     bool NativeWindowSize(host::NativeId id, int* width, int* height) override;
     void Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                  int h) override;
+    uint32_t* WindowPixels(host::NativeId id, int width, int height) override;
     bool PollEvent(host::Event* event) override;
     void WaitEvent(uint32_t ms) override;
+    void WakeWait() override;
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override { return false; }
     host::AudioDeviceInfo AudioDevice() override;
@@ -51,11 +54,19 @@ private:
         bool hidesCursor = false;       // covers the screen: the pointer is hidden meanwhile
         uint64_t foreignHandle = 0;     // the X window id of a foreign window
         std::vector<SDL_Rect> pending;  // presented since the last flush, not yet shown
+        // The window surface's memory while a pixel store draws into it, with its size. SDL
+        // frees that memory when SDL_GetWindowSurface replaces the surface of a resized
+        // window, so only WindowPixels may call it for a window whose memory is lent.
+        uint32_t* lent = nullptr;
+        int lentWidth = 0;
+        int lentHeight = 0;
     };
 
     // Shows what Present copied into the window surfaces since the last flush, one update per
     // window: on X11 every update is a round trip to the server.
     void FlushPresents();
+    // Queues the update of a presented rectangle of a window surface.
+    void QueueUpdate(Window* made, int left, int top, int right, int bottom);
 
     SDL_Window* Find(host::NativeId id) const;
     host::NativeId IdOf(uint32_t sdlWindowId) const;
@@ -77,6 +88,8 @@ private:
     bool OpenAudioDevice(const host::AudioFormat& format);
 
     host::DisplayProfile profile_;
+    std::thread::id waitingThread_ = std::this_thread::get_id();  // the one that waits
+    Uint32 wakeEvent_ = 0;  // SDL event type that ends a wait; 0 when none could be had
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, Window> windows_;
 
@@ -91,6 +104,9 @@ private:
     // Changed only with the device locked, so that the callback sees it whole.
     std::map<host::AudioStreamId, std::unique_ptr<AudioStream>> audioStreams_;
 };
+
+// True once after SIGTERM or SIGINT arrived (with QuitOnSignals).
+bool TakeQuitSignal();
 
 // Windows virtual-key code of an SDL key (0xFF when it has none).
 int VirtualKey(SDL_Keycode key);
