@@ -19,11 +19,15 @@ fi
 shift || true
 targets=("$@")
 
+# What every build needs; a build of everything (no targets given) also takes what the tests,
+# the benchmarks' peers, the fuzzers and the Windows and DOS builds use.
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
-          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev xvfb xauth
-          clang libclang-rt-14-dev llvm-14
-          dosbox xdotool xscreensaver xscreensaver-data libxml2-utils
-          mingw-w64 wine wine64 imagemagick)
+          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev)
+if [ ${#targets[@]} -eq 0 ]; then
+    packages+=(xvfb xauth clang libclang-rt-14-dev llvm-14
+               dosbox xdotool xscreensaver xscreensaver-data libxml2-utils
+               mingw-w64 wine wine64 imagemagick ffmpeg libavcodec-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
