@@ -53,7 +53,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 if [ "$fuzz" -eq 1 ]; then
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVELMORA_FUZZ=ON >/dev/null
+        -DVELMORA_FUZZ=ON -DVELMORA_WINDOWS_SAVERS=OFF >/dev/null
 else
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
