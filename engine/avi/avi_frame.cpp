@@ -37,6 +37,9 @@ LONG mImageAVI::ReadFrame(LONG x, LONG y, const RECT* clip) {
 // Finds the next video chunk and decompresses it into frameSurface; -1 when the movie ends
 // first or its buffer cannot be had.
 LONG mImageAVI::DecodeNextFrame() {
+    if (!decompressor) {
+        return -1;
+    }
     SetBuffer(nullptr, 0, 0);
     const BYTE* data = nullptr;
     DWORD size = 0;

@@ -1,7 +1,7 @@
 // mImageAVI::ReadHeader: the main header, the streams, the video format with its buffers,
 // frameSurface and decompressor, the audio format, the "movi" list and the index.
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/avi/image_avi.h"
@@ -39,11 +39,14 @@ LONG mImageAVI::ReadHeader() {
     }
     const DWORD streams = MainField(kMainStreams);
     for (DWORD i = 0; i < streams; ++i) {
-        if (!ReadStream(i)) {
+        if (!ReadStreamList(i)) {
             return 0;
         }
     }
     LeaveList();  // "hdrl"
+    if (!decompressor) {
+        return 0;  // no video stream: nothing to show
+    }
     if (streamInfo->itemCount == 0) {
         streamInfo->kind = kKindNone;
     }
@@ -80,7 +83,7 @@ bool mImageAVI::ReadMainHeader() {
     return true;
 }
 
-bool mImageAVI::ReadStream(DWORD index) {
+bool mImageAVI::ReadStreamList(DWORD index) {
     BYTE header[kStreamHeaderSize] = {};
     if (!FindList(kListStream) || !FindChunk(kChunkStreamHeader)) {
         return false;
@@ -136,7 +139,7 @@ bool mImageAVI::TakeVideoStream(DWORD index, const BYTE* header, DWORD formatSiz
     if (frameInfo->width <= 0 || frameInfo->height <= 0) {
         imageInfo->sourceWidth = frameInfo->width = videoFormat->bmiHeader.biWidth;
         const LONG height = videoFormat->bmiHeader.biHeight;
-        imageInfo->sourceHeight = frameInfo->height = height == LONG_MIN ? 0 : std::abs(height);
+        imageInfo->sourceHeight = frameInfo->height = height == INT32_MIN ? 0 : std::abs(height);
         frameInfo->changed = RECT{0, 0, frameInfo->width, frameInfo->height};
     }
     if (!frameSurface.Allocate(frameInfo->width, frameInfo->height, 8)) {

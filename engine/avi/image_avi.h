@@ -74,7 +74,7 @@ private:
 
     // Header reading (avi_header.cpp).
     bool ReadMainHeader();
-    bool ReadStream(DWORD index);
+    bool ReadStreamList(DWORD index);
     bool TakeVideoStream(DWORD index, const BYTE* header, DWORD formatSize);
     bool ReserveFrameData(DWORD suggested);
     bool OpenDecompressor(DWORD handler);

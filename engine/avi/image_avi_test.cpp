@@ -105,6 +105,7 @@ TEST(ImageAviTest, MissingPartsRefuseTheHeaderWithoutAReport) {
         {"movi", replaced("movi", "movX")},
         {"handler", AviWriter(MarkerMain(1), {unknown}).Bytes()},
         {"refused", AviWriter(MarkerMain(1), {mismatched}).Bytes()},
+        {"no video", AviWriter(MarkerMain(1), {Audio(11025)}).Bytes()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
