@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/avi/avi_test_support.h"
 #include "kernel32/global_memory.h"
@@ -277,8 +279,9 @@ TEST(ImageAviTest, JumpsStartFromAKeyFrameTheDecodedFrameOrTheStart) {
     };
     std::vector<uint8_t> damaged = MarkerMovie(40, 5);
     // The index's offsets point nowhere: decoding goes on from the decoded frame.
-    const size_t index =
-        size_t(std::search(damaged.begin(), damaged.end(), "idx1", "idx1" + 4) - damaged.begin());
+    const std::string idx1 = "idx1";
+    const size_t index = size_t(
+        std::search(damaged.begin(), damaged.end(), idx1.begin(), idx1.end()) - damaged.begin());
     for (size_t e = index + 8; e + 16 <= damaged.size(); e += 16) {
         fixtures::RiffWriter::Patch32(damaged, e + 8, 3);
     }

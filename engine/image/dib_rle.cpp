@@ -64,13 +64,18 @@ public:
     explicit RleWriter(const DibRleTarget& target) : target_(target) {}
 
     bool Done() const { return y_ >= target_.height; }
-    void NextLine() {
+    // Both return Done().
+    bool NextLine() {
         x_ = 0;
         ++y_;
+        row_ += target_.pitch;
+        return Done();
     }
-    void Move(int dx, int dy) {
+    bool Move(int dx, int dy) {
         x_ += dx;
         y_ += dy;
+        row_ += ptrdiff_t(dy) * target_.pitch;
+        return Done();
     }
 
     // count pixels alternating between two values (equal for 8-bit runs).
@@ -108,7 +113,8 @@ public:
     }
 
 private:
-    uint8_t* Row() const { return target_.bottomRow + ptrdiff_t(y_) * target_.pitch; }
+    // Only called while y is within the target, so the address is inside it.
+    uint8_t* Row() const { return target_.bottomRow + row_; }
 
     void Store(int64_t x, uint8_t value) {
         uint8_t* row = Row();
@@ -123,8 +129,9 @@ private:
 
     const DibRleTarget& target_;
     // Both only grow: x may run past the width (dropped), y ends the decoding at the height.
-    int64_t x_ = 0;  // column of the next pixel
-    int64_t y_ = 0;  // row of the next pixel, counted from the bottom
+    int64_t x_ = 0;      // column of the next pixel
+    int64_t y_ = 0;      // row of the next pixel, counted from the bottom
+    ptrdiff_t row_ = 0;  // offset of row y from the bottom row (y x pitch)
 };
 
 template <int SourceBits, int TargetBits>
@@ -132,10 +139,11 @@ bool Decode(const uint8_t* data, size_t size, const DibRleTarget& target) {
     RleWriter<TargetBits> writer(target);
     const uint8_t* p = data;
     const uint8_t* const end = data + size;
-    while (p != end && !writer.Done()) {
-        if (end - p < 2) {
-            return false;  // half a code
-        }
+    if (writer.Done()) {
+        return true;  // no rows to draw
+    }
+    // The row only changes at end-of-line and delta escapes, so only they test for the top.
+    while (end - p >= 2) {
         const uint8_t count = p[0];
         const uint8_t code = p[1];
         p += 2;
@@ -144,15 +152,20 @@ bool Decode(const uint8_t* data, size_t size, const DibRleTarget& target) {
             const uint8_t low = SourceBits == 8 ? code : uint8_t(code & 0x0F);
             writer.Run(count, high, low);
         } else if (code == kEscapeEndOfLine) {
-            writer.NextLine();
+            if (writer.NextLine()) {
+                return true;
+            }
         } else if (code == kEscapeEndOfPicture) {
             return true;
         } else if (code == kEscapeDelta) {
             if (end - p < 2) {
                 return false;
             }
-            writer.Move(p[0], p[1]);
+            const bool done = writer.Move(p[0], p[1]);
             p += 2;
+            if (done) {
+                return true;
+            }
         } else {
             // Bytes of the run and of the run padded to a whole 16-bit word. The pad byte of
             // the very last run may be missing; the pixels may not.
@@ -168,7 +181,7 @@ bool Decode(const uint8_t* data, size_t size, const DibRleTarget& target) {
             p += std::min(padded, available);
         }
     }
-    return true;
+    return p == end;  // else half a code is left
 }
 
 }  // namespace
