@@ -40,3 +40,15 @@ void WINAPI ScreenSaverNextFrameDue(HWND window, DWORD dueTick);
 // True, with the seed in `seed`, when the command line fixed the random seed (--seed N); the
 // saver then seeds its generator with it instead of the time in seconds.
 BOOL WINAPI ScreenSaverSeed(unsigned* seed);
+
+// Settings given on the command line for one run (--speed N, --count1 N, --count2 N).
+#define SCRNSAVE_SETTING_SPEED 0
+#define SCRNSAVE_SETTING_COUNT1 1
+#define SCRNSAVE_SETTING_COUNT2 2
+// True, with the value in `value`, when the command line gave the setting `which` for this run;
+// the saver then uses it instead of its saved value.
+BOOL WINAPI ScreenSaverRunSetting(int which, LONG* value);
+// Supplied by the saver (a stand-in that accepts everything is used otherwise): checks the
+// settings of the command line against the saver's own limits before anything runs. False,
+// with a one-line reason in `reason` (`size` bytes), when one of them is out of bounds.
+BOOL WINAPI ScreenSaverCheckSettings(LPSTR reason, int size);
