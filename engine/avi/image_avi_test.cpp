@@ -358,6 +358,26 @@ TEST(ImageAviTest, OptionsReachTheFrameSurfaceAndWritesAreRefused) {
     EXPECT_EQ(free.ReadFrame(0, 0, nullptr), -1);  // no target
 }
 
+TEST(ImageAviTest, AFrameBitmapHoldsTheCurrentFrame) {
+    AviOn f(MarkerMovie(6));
+    f.avi.SetTarget(nullptr);
+    mBitmap* first = f.avi.CreateFrameBitmap(0);  // reads the header first
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->info->width, kWidth);
+    EXPECT_EQ(first->info->topRow[0], avitest::kBackground);
+    EXPECT_EQ(first->info->keyColor, avitest::kBackground);
+    EXPECT_EQ(first->info->colors[9].rgbRed, 9);
+    f.avi.SetTarget(&f.stage);
+    f.avi.SeekFrame(4, 0);
+    f.avi.SetTarget(nullptr);
+    mBitmap* fourth = f.avi.CreateFrameBitmap(0);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->info->topRow[4], MarkOf(4));
+    EXPECT_EQ(f.avi.target, nullptr);
+    delete first;
+    delete fourth;
+}
+
 TEST(ImageAviTest, DestroyingAHeldCodecWarns) {
     auto* avi = new mImageAVI;
     avi->refCount = 2;
