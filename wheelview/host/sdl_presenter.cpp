@@ -77,6 +77,13 @@ bool SdlPresenter::Open(std::string& error) {
     // A window surface backed by X11's own images, not by a texture of a (software) GL
     // renderer, which costs far more than the surface update it stands in for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a display SDL would probe every driver, and some of them talk on the terminal
+    // (Wayland without XDG_RUNTIME_DIR) before the program can say what is wrong.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
+        !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
