@@ -86,6 +86,7 @@ void PreviewLoop(HWND dialog) {
     MSG taken = {};
     while (!Shell().stopped) {
         const DWORD start = GetTickCount();
+        ScreenSaverNextFrameDue(dialog, start + period);  // the thread may sleep until then
         AdvanceScene();
         if (repaintThumbs) {
             repaintThumbs = false;
