@@ -9,7 +9,7 @@
 #include "engine/file/file.h"
 #include "engine/script/script.h"
 #include "engine/sprite/sprite.h"
-#include "headless/headless.h"
+#include "testing/reports.h"
 
 namespace scripttest {
 
@@ -44,14 +44,6 @@ inline LONG Compile(mSprite& sprite, const std::string& text) {
     return result;
 }
 
-// The reports shown so far as "title: text", then forgotten.
-inline std::vector<std::string> TakeReports() {
-    std::vector<std::string> out;
-    for (const auto& box : headless::Current()->MessageBoxes()) {
-        out.push_back(box.title + ": " + box.text);
-    }
-    headless::Current()->ClearMessageBoxes();
-    return out;
-}
+using fixtures::TakeReports;
 
 }  // namespace scripttest

@@ -39,6 +39,11 @@ public:
     void RunFrom(LONG index) override;
     void Pause() override;
     void Resume() override;
+    // The sprite-file reader: compiles the script of the text at the file's cursor, then,
+    // when the image is a frame-list image, reads the sprite descriptor from the same text
+    // into it. 1 whatever either part achieved (each reports its own failures); 0 when the
+    // file is not open.
+    LONG LoadScript(mFile* file) override;
 
     // Holds a new image (or none) and lets the old one go. The new image's header is read,
     // it stops advancing by itself, its frame delay (scaled by the speed) becomes the period

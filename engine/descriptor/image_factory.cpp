@@ -1,0 +1,69 @@
+// mImageFrameList::CreateImageForFile: the image factory. One table entry per codec, in the
+// order the extensions are tried.
+#include <cctype>
+#include <cstring>
+#include <new>
+
+#include "engine/descriptor/image_frame_list.h"
+#include "engine/flic/image_flic.h"
+
+namespace {
+
+constexpr int kExtensionMax = 3;
+
+template <class Codec>
+mImageBitmap* Make() {
+    return new (std::nothrow) Codec();  // an AVI is handed out as its frame-codec part
+}
+
+struct CodecEntry {
+    const char* extension;
+    mImageBitmap* (*create)();
+};
+
+const CodecEntry kCodecs[] = {
+    {"FLI", Make<mImageFlic>},
+    {"FLC", Make<mImageFlic>},
+};
+
+}  // namespace
+
+void ImageExtension(const char* name, char* extension) {
+    const char* dot = name ? std::strchr(name, '.') : nullptr;
+    int n = 0;
+    if (dot) {
+        for (const char* c = dot + 1; n < kExtensionMax && *c; ++c, ++n) {
+            extension[n] = char(std::toupper(static_cast<unsigned char>(*c)));
+        }
+    }
+    extension[n] = '\0';
+}
+
+namespace {
+
+const CodecEntry* FindCodec(const char* extension) {
+    for (const CodecEntry& entry : kCodecs) {
+        if (std::strcmp(entry.extension, extension) == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ImageFactoryKnows(const char* name) {
+    char extension[kExtensionMax + 1];
+    ImageExtension(name, extension);
+    return FindCodec(extension) != nullptr;
+}
+
+mImageBitmap* mImageFrameList::CreateImageForFile(const char* name) {
+    char extension[kExtensionMax + 1];
+    ImageExtension(name, extension);
+    if (const CodecEntry* entry = FindCodec(extension)) {
+        return entry->create();
+    }
+    Error(kClassImageBitmap, kErrFileType, extension);
+    return nullptr;
+}
