@@ -47,12 +47,13 @@ endfunction()
 
 # The C++ initialiser of a type or name: "string, 0" or "nullptr, number".
 function(_velmora_resource_key out value)
-    set(aliases RT_CURSOR 1 RT_BITMAP 2 RT_ICON 3 RT_MENU 4 RT_DIALOG 5 RT_STRING 6
-                RT_RCDATA 10 RT_GROUP_ICON 14 RT_VERSION 16)
-    list(FIND aliases "${value}" alias)
+    # Only an alias written as text is replaced: a number stays the number it is.
+    set(alias_names RT_CURSOR RT_BITMAP RT_ICON RT_MENU RT_DIALOG RT_STRING RT_RCDATA
+                    RT_GROUP_ICON RT_VERSION)
+    set(alias_numbers 1 2 3 4 5 6 10 14 16)
+    list(FIND alias_names "${value}" alias)
     if(alias GREATER_EQUAL 0)
-        math(EXPR next "${alias} + 1")
-        list(GET aliases ${next} value)
+        list(GET alias_numbers ${alias} value)
     endif()
     if(value MATCHES "^[0-9]+$")
         if(value GREATER 65535)

@@ -2,6 +2,7 @@
 #include "saver/config_dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/commctrl.h"
 #include "platform/scrnsave.h"
@@ -12,11 +13,40 @@
 
 namespace {
 
-void SaveSettings() {
-    // A failed save is ignored: the dialog closes all the same.
-    WriteSetting(kSpeedValue, ConfigDialog().speed);
-    WriteSetting(kSprite1Value, Settings().sprite1Count);
-    WriteSetting(kSprite2Value, Settings().sprite2Count);
+// Tells the user that the settings could not be stored, and why (the system's text of the
+// registry's error). The dialog closes all the same; what was stored before stays.
+void ReportSaveFailure(HWND dialog, DWORD error) {
+    char reason[512];
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       0, reason, sizeof reason, nullptr) == 0) {
+        std::snprintf(reason, sizeof reason, "Error %lu.", static_cast<unsigned long>(error));
+    }
+    char text[640];
+    std::snprintf(text, sizeof text, "The settings could not be saved.\n\n%s", reason);
+    char caption[64];
+    if (LoadStringA(hMainInstance, IDS_DESCRIPTION, caption, sizeof caption) <= 0) {
+        std::snprintf(caption, sizeof caption, "%s", Edition().name);
+    }
+    MessageBoxA(dialog, text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void SaveSettings(HWND dialog) {
+    // Every value is tried; the first failure is reported once.
+    DWORD error = ERROR_SUCCESS;
+    const struct {
+        const char* name;
+        LONG value;
+    } values[] = {{kSpeedValue, ConfigDialog().speed},
+                  {kSprite1Value, Settings().sprite1Count},
+                  {kSprite2Value, Settings().sprite2Count}};
+    for (const auto& v : values) {
+        if (!WriteSetting(v.name, v.value) && error == ERROR_SUCCESS) {
+            error = GetLastError();
+        }
+    }
+    if (error != ERROR_SUCCESS) {
+        ReportSaveFailure(dialog, error);
+    }
 }
 
 void OnTimer(HWND dialog) {
@@ -67,6 +97,7 @@ BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT msg, WPARAM wParam, LPA
             // The spin controls' library registers its classes when the program starts; the
             // call makes sure the program links it.
             InitCommonControls();
+            SetProgramIcon(dialog);
             InitDialog(dialog);
             ConfigDialog().timerId =
                 SetTimer(dialog, kPreviewTimerId, Edition().dialogPeriod, nullptr);
@@ -97,7 +128,7 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     switch (id) {
         case IDOK:
-            SaveSettings();
+            SaveSettings(dialog);
             state.closing = true;
             return 0;
         case IDCANCEL:

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "headless/headless.h"
 #include "host.h"
 #include "platform/commctrl.h"
 #include "saver/about_box.h"
+#include "user32/dialogs/popup_menu.h"
+#include "user32/hosted_user32.h"
 #include "saver/config_dialog.h"
 #include "saver/config_dialog_test_support.h"
 #include "saver/saver_settings.h"
@@ -364,6 +369,92 @@ TEST_F(ConfigDialogTest, AboutMenuOpensTheAboutBoxAndThePreviewResumes) {
     });
     user.Click(IDCANCEL);
     EXPECT_EQ(RunSettings(user), 1);
+}
+
+// An open menu takes Enter and Escape for itself: Escape closes only the menu (the edits
+// stay), Enter chooses the highlighted item; neither ends the dialog.
+TEST_F(ConfigDialogTest, AnOpenMenuTakesEnterAndEscape) {
+    StoreSettings(1, 1);
+    HWND settings = nullptr;
+    Script user;
+    user.Wait(kSettle).Then([&](HWND dialog) { settings = dialog; });
+    user.Focus(kIdCount1).Type("2").Key(VK_TAB);
+    user.AltKey('A').Then([&](HWND active) {
+        EXPECT_EQ(active, settings);
+        EXPECT_NE(hosted::user32::OpenPopupOf(settings), nullptr);
+    });
+    user.Key(VK_ESCAPE).Wait(kSettle).Then([&](HWND active) {
+        EXPECT_EQ(active, settings);
+        EXPECT_EQ(hosted::user32::OpenPopupOf(settings), nullptr);
+        EXPECT_TRUE(ConfigDialog().looping);
+    });
+    user.AltKey('A').Key(VK_RETURN).Wait(kSettle).Then([&](HWND about) {
+        EXPECT_NE(about, settings);
+        EXPECT_NE(About().stage, nullptr);
+    });
+    user.Key(VK_ESCAPE).Wait(kSettle).Then([&](HWND active) { EXPECT_EQ(active, settings); });
+    user.Click(IDOK);
+    EXPECT_EQ(RunSettings(user), 1);
+    EXPECT_TRUE(user.Failures().empty());
+    EXPECT_EQ(Stored(kSprite1Value), 2);
+}
+
+// OK with a settings file that cannot be written tells the user which file and why, closes
+// the dialog as usual, and leaves what the file held.
+TEST_F(ConfigDialogTest, AFailedSaveIsReportedAndLosesNothing) {
+    const std::string blocker = folder->File("not-a-folder");
+    const std::string damaged = folder->File("damaged.reg");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string named;  // what the report names: the file, or the folder that failed
+        const char* reason;
+    } cases[] = {
+        {"folder is a file", blocker + "/registry.reg", blocker, "Not a directory"},
+        {"damaged file", damaged, damaged, "not a registry file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& path : {blocker, damaged}) {
+            FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("something else\n", f);
+            std::fclose(f);
+        }
+        setenv("VELMORA_REGISTRY_FILE", c.file.c_str(), 1);
+        headless::Current()->ClearMessageBoxes();
+        Script user;
+        user.Wait(kSettle).Click(IDOK);
+        EXPECT_EQ(RunSettings(user), 1);
+        const auto& boxes = headless::Current()->MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Halvane");
+        EXPECT_NE(boxes[0].text.find("The settings could not be saved."), std::string::npos);
+        EXPECT_NE(boxes[0].text.find(c.named), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(c.reason), std::string::npos) << boxes[0].text;
+        std::ifstream kept(c.named);
+        std::string line;
+        std::getline(kept, line);
+        EXPECT_EQ(line, "something else");
+    }
+}
+
+// Both dialogs show the program's icon in their title bars.
+TEST_F(ConfigDialogTest, BothDialogsCarryTheProgramIcon) {
+    auto iconOf = [](HWND dialog) {
+        const headless::WindowRecord* shown =
+            headless::Current()->Window(hosted::user32::NativeWindowOf(dialog));
+        return shown != nullptr ? shown->iconSize : -1;
+    };
+    int settingsIcon = 0;
+    int aboutIcon = 0;
+    Script user;
+    user.Wait(kSettle).Then([&](HWND dialog) { settingsIcon = iconOf(dialog); });
+    user.ClickMenu(kCmdAbout).Wait(kSettle).Then([&](HWND about) { aboutIcon = iconOf(about); });
+    user.Key(VK_ESCAPE).Wait(kSettle).Click(IDCANCEL);
+    RunSettings(user);
+    EXPECT_GT(settingsIcon, 0);
+    EXPECT_EQ(aboutIcon, settingsIcon);
 }
 
 }  // namespace

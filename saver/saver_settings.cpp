@@ -19,16 +19,15 @@ SettingsKey& Key() {
     return key;
 }
 
-// Opens the selected key, creating it when it is missing. False when it cannot be had.
-bool OpenKey(HKEY* key) {
+// Opens the selected key, creating it when it is missing: ERROR_SUCCESS or the failure.
+LSTATUS OpenKey(HKEY* key) {
     SettingsKey& settings = Key();
     if (settings.path.empty()) {
-        return false;
+        return ERROR_INVALID_PARAMETER;
     }
     DWORD disposition = 0;
     return RegCreateKeyExA(HKEY_CURRENT_USER, settings.path.c_str(), 0, settings.classText,
-                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key,
-                           &disposition) == ERROR_SUCCESS;
+                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key, &disposition);
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ void SelectSettingsKey(HWND window, const char* keyPath) {
 
 LONG ReadSetting(const char* name, LONG fallback) {
     HKEY key = nullptr;
-    if (!OpenKey(&key)) {
+    if (OpenKey(&key) != ERROR_SUCCESS) {
         return fallback;
     }
     BYTE data[4] = {0, 0, 0, 0};  // a shorter value leaves the rest zero
@@ -74,14 +73,18 @@ LONG ReadSetting(const char* name, LONG fallback) {
 
 BOOL WriteSetting(const char* name, LONG value) {
     HKEY key = nullptr;
-    if (!OpenKey(&key)) {
+    LSTATUS status = OpenKey(&key);
+    if (status == ERROR_SUCCESS) {
+        const DWORD bits = static_cast<DWORD>(value);
+        const BYTE data[4] = {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
+        status = RegSetValueExA(key, name, 0, REG_DWORD, data, sizeof data);
+        RegCloseKey(key);
+    }
+    if (status != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(status));
         return FALSE;
     }
-    const DWORD bits = static_cast<DWORD>(value);
-    const BYTE data[4] = {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
-    LSTATUS status = RegSetValueExA(key, name, 0, REG_DWORD, data, sizeof data);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
+    return TRUE;
 }
 
 void SetSpeed(LONG value) {

@@ -31,7 +31,8 @@ void SelectSettingsKey(HWND window, const char* keyPath);
 // `fallback` when the key cannot be opened or the value is missing or longer than 4 bytes.
 LONG ReadSetting(const char* name, LONG fallback);
 
-// Stores `value` as a 4-byte REG_DWORD, creating the key when it is missing. True on success.
+// Stores `value` as a 4-byte REG_DWORD, creating the key when it is missing. True on success;
+// on failure the registry's error code is the thread's last error.
 BOOL WriteSetting(const char* name, LONG value);
 
 // Clamps `value` to the edition's speed range and makes it the current speed.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a Debian machine (only what is missing), then configures
-# and builds it. Usage: scripts/setup.sh [build-dir]
+# and builds it: everything, or only the given targets (and what they need).
+# Usage: scripts/setup.sh [build-dir [target...]]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
+shift || true
+targets=("$@")
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
           libx11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev xvfb xauth)
@@ -12,8 +15,18 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        sudo=""
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo="sudo"
+    else
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Installing them needs root, and sudo is not available. As root, run:" >&2
+        echo "    apt-get update && apt-get install -y ${missing[*]}" >&2
+        echo "then run this command again." >&2
+        exit 1
+    fi
     echo "Installing: ${missing[*]}"
-    if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q || true
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
@@ -21,4 +34,8 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs"
+if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+else
+    cmake --build "$build" -j "$jobs"
+fi

@@ -15,10 +15,10 @@ inline void WholeFrame(const Canvas& canvas, RECT& changed) {
     changed = RECT{0, 0, canvas.width, canvas.height};
 }
 
-// A colour component: 8 bits as stored, or 6 bits widened to 8 the way the VGA DAC shows
-// them (the top bits repeated below, so 63 gives full intensity 255).
+// A colour component: 8 bits as stored, or 6 bits scaled by 4 (so 63 gives 252); stored
+// pictures and callers rely on exactly this rule.
 inline BYTE Component(BYTE value, int shift) {
-    return shift == 0 ? value : BYTE(value << 2 | (value >> 4 & 3));
+    return BYTE(value << shift);
 }
 
 // One colour packet: `count` entries of red, green, blue from `index` on.

@@ -72,7 +72,7 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(FlicChunksTest, ColourPacketsSkipWidenAndStopAtTheLastEntry) {
+TEST(FlicChunksTest, ColourPacketsSkipScaleAndStopAtTheLastEntry) {
     const struct {
         const char* name;
         int shift;
@@ -83,9 +83,9 @@ TEST(FlicChunksTest, ColourPacketsSkipWidenAndStopAtTheLastEntry) {
         {"COLOR_256 after a skip", 0, flc::ByteBuffer().Le16(2).U8(2).U8(1).U8(10).U8(20).U8(30)
                                           .U8(3).U8(1).U8(1).U8(2).U8(3).Take(),
          6, RGBQUAD{3, 2, 1, 0}},
-        {"COLOR_64 widened", 2, flc::ByteBuffer().Le16(1).U8(0).U8(2).U8(63).U8(1).U8(32)
+        {"COLOR_64 times four", 2, flc::ByteBuffer().Le16(1).U8(0).U8(2).U8(63).U8(1).U8(32)
                                    .U8(0).U8(0).U8(0).Take(),
-         0, RGBQUAD{130, 4, 255, 0}},
+         0, RGBQUAD{128, 4, 252, 0}},
         {"count 0 is 256 entries", 0,
          flc::ByteBuffer().Le16(1).U8(0).U8(0).Fill(9, 765).U8(1).U8(2).U8(3).Take(), 255,
          RGBQUAD{3, 2, 1, 0}},
@@ -126,6 +126,18 @@ TEST(FlicChunksTest, DeltaFlcSkipsCopiesRepeatsAndSetsTheLastPixel) {
     EXPECT_TRUE(h.SentinelsIntact());
 }
 
+// One line that starts with skip words adding up to 2^32 - 1 rows (a 32-bit row counter
+// that went on adding them would come back to -1), then a last-pixel word and a copy.
+Bytes SkipsPastTheCounterRange() {
+    flc::ByteBuffer b;
+    b.Le16(1);
+    for (int i = 0; i < 262143; ++i) {
+        b.S16(-16384);
+    }
+    b.S16(-16383).Le16(0x8077).Le16(1).U8(0).S8(1).U8(7).U8(7);
+    return b.Take();
+}
+
 TEST(FlicChunksTest, DeltaFlcKeepsMalformedRunsInsideTheFrame) {
     const struct {
         const char* name;
@@ -144,6 +156,7 @@ TEST(FlicChunksTest, DeltaFlcKeepsMalformedRunsInsideTheFrame) {
         {"skip below the frame", flc::ByteBuffer().Le16(2).S16(-16000).Le16(1).U8(0).S8(1)
                                      .U8(1).U8(1).Take(),
          {0, 0, 0, 0, 0}},
+        {"skips past the counter's range", SkipsPastTheCounterRange(), {0, 0, 0, 0, 0}},
         {"data ends inside a packet (what is there is copied)",
          flc::ByteBuffer().Le16(1).Le16(1).U8(0).S8(3).U8(1).Take(), {1, 0, 0, 0, 0}},
     };

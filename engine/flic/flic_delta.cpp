@@ -200,10 +200,14 @@ void DecodeDeltaFlc(ChunkSource& source, const Canvas& canvas, RECT& changed) {
             if (wasFirst) {
                 firstSkip = -word;
             }
+            if (row >= height) {
+                break;  // nothing below the frame is drawn: this also keeps row and extent
+                        // within height + 16,384, however many skips a damaged chunk holds
+            }
             continue;
         }
         if ((word & 0xC000) == 0x8000) {  // the low byte goes to the row's last pixel
-            if (row < height) {
+            if (row >= 0 && row < height) {
                 top[row * pitch + width - 1] = BYTE(word);
             }
             right = std::max(right, width);

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#include "kernel32/error_text.h"
 
 namespace advapi32 {
 namespace {
@@ -34,8 +37,11 @@ std::string Folder(const std::string& path) {
 // Creates the folder and its missing parents (private to the user, like ~/.config itself).
 bool MakeFolders(const std::string& folder) {
     struct stat info;
-    if (stat(folder.c_str(), &info) == 0)
+    if (stat(folder.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            errno = ENOTDIR;
         return S_ISDIR(info.st_mode);
+    }
     if (folder != "/" && folder != "." && !MakeFolders(Folder(folder)))
         return false;
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
@@ -50,6 +56,17 @@ std::string ResolveLink(const std::string& path) {
     if (realpath(path.c_str(), resolved) == nullptr)
         return path;
     return resolved;
+}
+
+// A change that failed: the file and the reason become part of the error's text
+// (FormatMessageA), and the code is returned.
+LONG Failure(LONG code, const std::string& path, const std::string& reason) {
+    hosted::SetErrorDetail(static_cast<DWORD>(code), "(" + path + ": " + reason + ")");
+    return code;
+}
+
+LONG SystemFailure(const std::string& path) {
+    return Failure(ERROR_ACCESS_DENIED, path, std::strerror(errno));
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -153,13 +170,13 @@ RegistryFile::State RegistryFile::ReadPath(const std::string& path, RegistryDocu
 
 LONG RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) const {
     if (path_.empty())
-        return ERROR_ACCESS_DENIED;
+        return Failure(ERROR_ACCESS_DENIED, "registry file", "no home folder to keep it in");
     std::string target = ResolveLink(path_);
     if (!MakeFolders(Folder(target)))
-        return ERROR_ACCESS_DENIED;
+        return SystemFailure(Folder(target));
     FileLock lock(target);
     if (!lock.Held())
-        return ERROR_ACCESS_DENIED;
+        return SystemFailure(target + ".lock");
 
     RegistryDocument document;
     switch (ReadPath(target, &document)) {
@@ -169,9 +186,10 @@ LONG RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) 
             document = RegistryDocument();
             break;
         case State::Damaged:
-            return kErrorRegistryCorrupt;
+            return Failure(kErrorRegistryCorrupt, target,
+                           "not a registry file; it is left as it is");
         case State::Failed:
-            return ERROR_ACCESS_DENIED;
+            return SystemFailure(target);
     }
     if (!change(document))
         return ERROR_SUCCESS;
@@ -187,12 +205,21 @@ LONG RegistryFile::WriteAtomically(const std::string& path, const std::string& t
     std::string temporary = path + ".XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return ERROR_ACCESS_DENIED;
+        return SystemFailure(Folder(path));
     bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    int error = written ? 0 : errno;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         unlink(temporary.c_str());
-        return ERROR_ACCESS_DENIED;
+        errno = error != 0 ? error : EIO;
+        return SystemFailure(path);
     }
     // Make the rename itself durable.
     int folder = open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -25,6 +25,12 @@ TEST(LinkedResources, ProgramTableServesFilesAndStrings) {
     EXPECT_EQ(std::string(text, 2), "# ");
     EXPECT_NE(FindResourceA(nullptr, "quoted \"NAME\"", RT_RCDATA), nullptr);
 
+    // Numbered names that equal a type's number stay numbers; only text is an alias.
+    EXPECT_NE(FindResourceA(nullptr, MAKEINTRESOURCEA(1), RT_VERSION), nullptr);
+    EXPECT_EQ(FindResourceA(nullptr, "RT_BITMAP", RT_VERSION), nullptr);
+    EXPECT_NE(FindResourceA(nullptr, MAKEINTRESOURCEA(14), RT_RCDATA), nullptr);
+    EXPECT_EQ(FindResourceA(nullptr, "RT_GROUP_ICON", RT_RCDATA), nullptr);
+
     char buffer[64];
     EXPECT_EQ(LoadStringA(nullptr, 4405, buffer, sizeof buffer), 30);
     EXPECT_STREQ(buffer, "Linked \"text\" with \\ backslash");

@@ -4,6 +4,7 @@
 
 #include "user32/dialogs/dialog_manager.h"
 #include "user32/dialogs/dialog_state.h"
+#include "user32/dialogs/menu_loop.h"
 #include "user32/dialogs/popup_menu.h"
 #include "user32/window_manager.h"
 
@@ -179,7 +180,11 @@ bool ForwardDialogSysChar(HWND from, WPARAM ch) {
         return false;
     }
     const char letter = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
-    return OpenPopupByLetter(dialog, letter);
+    if (!OpenPopupByLetter(dialog, letter)) {
+        return false;
+    }
+    TrackMenu(dialog);
+    return true;
 }
 
 }  // namespace hosted::user32

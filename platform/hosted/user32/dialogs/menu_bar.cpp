@@ -6,6 +6,7 @@
 #include "gdi32/device_context.h"
 #include "hosted_reset.h"
 #include "user32/controls/win95_painter.h"
+#include "user32/dialogs/menu_loop.h"
 #include "user32/dialogs/menu_store.h"
 #include "user32/dialogs/popup_menu.h"
 #include "user32/window_manager.h"
@@ -160,6 +161,7 @@ bool MenuBarMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESU
         case WM_NCLBUTTONDOWN:
             if (wParam == HTMENU && w->menu) {
                 PressMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                TrackMenu(hwnd);
                 return true;
             }
             return false;

@@ -1,0 +1,39 @@
+// Waveform output (waveOut*). Until an output device is wired to the host, the machine has none.
+#include <mmsystem.h>
+
+UINT WINAPI waveOutGetNumDevs() {
+    return 0;
+}
+MMRESULT WINAPI waveOutGetDevCapsA(UINT_PTR, WAVEOUTCAPSA*, UINT) {
+    return MMSYSERR_BADDEVICEID;
+}
+MMRESULT WINAPI waveOutGetVolume(HWAVEOUT, LPDWORD) {
+    return MMSYSERR_NODRIVER;
+}
+MMRESULT WINAPI waveOutSetVolume(HWAVEOUT, DWORD) {
+    return MMSYSERR_NODRIVER;
+}
+MMRESULT WINAPI waveOutOpen(LPHWAVEOUT, UINT, const WAVEFORMATEX*, DWORD_PTR, DWORD_PTR, DWORD) {
+    return MMSYSERR_BADDEVICEID;
+}
+MMRESULT WINAPI waveOutClose(HWAVEOUT) {
+    return MMSYSERR_INVALHANDLE;
+}
+MMRESULT WINAPI waveOutPrepareHeader(HWAVEOUT, LPWAVEHDR, UINT) {
+    return MMSYSERR_INVALHANDLE;
+}
+MMRESULT WINAPI waveOutUnprepareHeader(HWAVEOUT, LPWAVEHDR, UINT) {
+    return MMSYSERR_INVALHANDLE;
+}
+MMRESULT WINAPI waveOutWrite(HWAVEOUT, LPWAVEHDR, UINT) {
+    return MMSYSERR_INVALHANDLE;
+}
+MMRESULT WINAPI waveOutPause(HWAVEOUT) {
+    return MMSYSERR_INVALHANDLE;
+}
+MMRESULT WINAPI waveOutRestart(HWAVEOUT) {
+    return MMSYSERR_INVALHANDLE;
+}
+MMRESULT WINAPI waveOutReset(HWAVEOUT) {
+    return MMSYSERR_INVALHANDLE;
+}
