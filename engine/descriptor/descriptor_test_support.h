@@ -1,9 +1,7 @@
-// Test support for the descriptor tests: a temporary folder that is the working folder while
-// a test runs (descriptors name their pictures relative to it), FLC pictures written into it,
+// Test support for the descriptor tests: a temporary working folder (descriptors name their
+// pictures relative to it) with FLC pictures written into it,
 // reading a keyword text from a memory block, and the reports shown.
 #pragma once
-
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -15,15 +13,9 @@
 
 namespace descriptortest {
 
+// The working folder for a test, with pictures written into it.
 class InTempDir {
 public:
-    InTempDir() {
-        char here[4096];
-        previous_ = getcwd(here, sizeof here) ? here : "/";
-        EXPECT_EQ(chdir(dir.path().c_str()), 0);
-    }
-    ~InTempDir() { EXPECT_EQ(chdir(previous_.c_str()), 0); }
-
     // An FLC of `count` frames of `width` x `height` (frame t filled with t + 1 and a marker
     // pixel at (t, 0) of index 200) written as `name`.
     void Flc(const std::string& name, int width, int height, int count, uint32_t delayMs = 40) {
@@ -35,10 +27,7 @@ public:
         dir.Write(name, flcfix::Animation(frames, delayMs));
     }
 
-    fixtures::TempDir dir;
-
-private:
-    std::string previous_;
+    fixtures::WorkingTempDir dir;
 };
 
 // Runs `read` on a memory file of the text (the keyword reader writes into it).

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_wav.h"
 #include "engine/script/script_test_support.h"
 #include "kernel32/global_memory.h"
+#include "testing/riff_writer.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -138,6 +141,35 @@ TEST(ScriptCompile, SecondTextAppendsAndResolvesOnlyItsOwnJumps) {
     // A text with nothing in it keeps what the sprite has.
     EXPECT_EQ(Compile(sprite, "// no more\n"), 1);
     EXPECT_EQ(Ops(sprite), expected);
+}
+
+// A short 8-bit mono PCM sound.
+std::vector<uint8_t> Tone() {
+    fixtures::RiffWriter wav("WAVE");
+    wav.BeginChunk("fmt ").U16(1).U16(1).U32(11025).U32(11025).U16(1).U16(8).End();
+    return wav.Chunk("data", std::vector<uint8_t>(200, 0x80)).Bytes();
+}
+
+TEST(ScriptCompile, WaveFilesBecomeTheSpritesSounds) {
+    fixtures::WorkingTempDir folder;
+    folder.Write("tone.wav", Tone());
+    mSprite sprite;
+    ASSERT_EQ(Compile(sprite, "WAVEFILE missing.wav\nWAVEFILE tone.wav\nSOUND 1\n"), 1);
+    EXPECT_EQ(TakeReports(), (std::vector<std::string>{"mFile: File open error:missing.wav",
+                                                       "mSprite: File open error:missing.wav"}));
+    EXPECT_EQ(Ops(sprite),
+              (std::vector<Op>{{kOpWaveFile, 0, 0}, {kOpWaveFile, 0, 0}, {kOpSound, 0, 1}}));
+    // Only the sound that opened is in the list: it is sound 0, and there is no sound 1.
+    ASSERT_NE(sprite.sounds, nullptr);
+    EXPECT_EQ(sprite.sounds->next, nullptr);
+    auto* sound = dynamic_cast<mAudioWAV*>(sprite.sounds->sound);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_STREQ(sound->state->name, "tone.wav");
+    EXPECT_EQ(sound->refCount, 1);
+    EXPECT_EQ(sprite.PlaySound(1, 0, 1), 0);
+    sprite.RunFrom(0);
+    sprite.Tick(0);  // SOUND 1 plays nothing and reports nothing
+    EXPECT_TRUE(TakeReports().empty());
 }
 
 TEST(ScriptCompile, NoBlockForTheScript) {

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#if __has_include("engine/audio/audio_wav.h")
 #include "engine/audio/audio_wav.h"
 
 mImage* OpenScriptSound(const char* name) {
@@ -17,11 +16,3 @@ mImage* OpenScriptSound(const char* name) {
     }
     return sound;
 }
-#else
-// This build has no WAV player: a script's sounds cannot be loaded.
-mImage* OpenScriptSound(const char* name) {
-    mObject reporter;
-    reporter.Error(kClassAudioWAV, kErrNotImplemented, name);
-    return nullptr;
-}
-#endif
