@@ -15,8 +15,6 @@ const char* const kDescriptorKeywords[] = {"FILE",  "RECT", "TILE", "SOURCEFRAME
                                            "DELTA", "END",  ""};
 enum DescriptorKeyword { kFile, kRect, kTile, kSourceFrame, kOrigin, kTime, kDelta, kEnd };
 
-constexpr LONG kValueMax = 80;  // longest value the keyword reader gives
-
 // What is pending for the current picture.
 enum class Pending { kNothing, kWholeSource, kOneFrame };
 
@@ -113,10 +111,8 @@ bool DescriptorReader::NoSource(const char* keyword) {
 }
 
 void DescriptorReader::OpenSource(const char* value, LONG length) {
-    char name[kValueMax + 1];
-    const LONG n = std::min(length, kValueMax);
-    std::memcpy(name, value, size_t(n));
-    name[n] = '\0';
+    char name[kKeywordValueMax + 1];
+    ReadKeywordName(value, length, name);
     source_ = image_.CreateImageForFile(name);
     if (!source_) {
         return;
@@ -235,7 +231,7 @@ LONG mImageFrameList::ParseDescriptor(mFile* file) {
             reader.FinishSource();
             return 1;
         }
-        const LONG length = std::min(file->valueLength, kValueMax);
+        const LONG length = std::min(file->valueLength, kKeywordValueMax);
         if (!reader.Run(keyword, reinterpret_cast<const char*>(file->state->cursor), length)) {
             return 0;
         }

@@ -1,4 +1,4 @@
-// mImageFrameList::CreateImageForFile: the image factory. One table entry per codec, in the
+// The image factory (also mImageFrameList::CreateImageForFile). One table entry per codec, in the
 // order the extensions are tried.
 #include <cctype>
 #include <cstring>
@@ -58,12 +58,17 @@ bool ImageFactoryKnows(const char* name) {
     return FindCodec(extension) != nullptr;
 }
 
-mImageBitmap* mImageFrameList::CreateImageForFile(const char* name) {
+mImageBitmap* CreateImageForFile(const char* name) {
     char extension[kExtensionMax + 1];
     ImageExtension(name, extension);
     if (const CodecEntry* entry = FindCodec(extension)) {
         return entry->create();
     }
-    Error(kClassImageBitmap, kErrFileType, extension);
+    mObject reporter;
+    reporter.Error(kClassImageBitmap, kErrFileType, extension);
     return nullptr;
+}
+
+mImageBitmap* mImageFrameList::CreateImageForFile(const char* name) {
+    return ::CreateImageForFile(name);
 }

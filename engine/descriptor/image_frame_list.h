@@ -85,3 +85,6 @@ private:
 void ImageExtension(const char* name, char* extension);
 // Whether the image factory makes a codec for the name.
 bool ImageFactoryKnows(const char* name);
+// The image factory itself, as mImageFrameList::CreateImageForFile describes it, for any
+// caller.
+mImageBitmap* CreateImageForFile(const char* name);

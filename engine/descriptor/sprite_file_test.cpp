@@ -21,8 +21,8 @@ LONG Load(mSpriteImage& sprite, const std::string& text) {
 }
 
 constexpr const char* kWalker =
-    "FILE sheet.flc   \n"  // (the name is the whole value: the blanks make it unknown)
-    "FILE sheet.flc\n"
+    "FILE sheet.flc // the sheet\n"  // the name is the whole value: no such file
+    "FILE sheet.flc \t\n"            // trailing blanks are no part of a name
     "LABEL 1\n"
     "TILE 8,8\n"
     "MOVEX 4\n"
@@ -50,7 +50,8 @@ TEST_F(SpriteFile, FrameListImageGetsScriptAndFrames) {
     auto* list = new mImageFrameList();
     sprite.AttachImage(list);
     EXPECT_EQ(Load(sprite, kWalker), 1);
-    EXPECT_EQ(TakeReports(), std::vector<std::string>{"mFile: File open error:sheet.flc   "});
+    EXPECT_EQ(TakeReports(),
+              std::vector<std::string>{"mFile: File open error:sheet.flc // the sheet"});
     ASSERT_NE(sprite.script, nullptr);
     EXPECT_EQ(sprite.script->count, 4);
     EXPECT_EQ(Frames(*list).size(), 4u);

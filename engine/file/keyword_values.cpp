@@ -1,6 +1,9 @@
 // The number reader of keyword values.
 #include "engine/file/keyword_values.h"
 
+#include <algorithm>
+#include <cstring>
+
 KeywordNumber ReadKeywordNumber(const char* text, LONG length) {
     LONG i = 0;
     auto at = [&](LONG k) { return k < length ? text[k] : '\0'; };
@@ -41,4 +44,13 @@ int ReadKeywordNumbers(const char* text, LONG length, LONG* values, int count) {
         at += number.used;
     }
     return count;
+}
+
+void ReadKeywordName(const char* text, LONG length, char* name) {
+    LONG n = std::clamp<LONG>(length, 0, kKeywordValueMax);
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) {
+        --n;
+    }
+    std::memcpy(name, text, size_t(n));
+    name[n] = '\0';
 }

@@ -19,3 +19,11 @@ KeywordNumber ReadKeywordNumber(const char* text, LONG length);
 // first mismatch (no digits, or no comma where one is due); the values after it keep their
 // contents. Returns the number of values read.
 int ReadKeywordNumbers(const char* text, LONG length, LONG* values, int count);
+
+// The longest value the keyword reader gives, in characters.
+constexpr LONG kKeywordValueMax = 80;
+
+// Copies a value that names a file (`length` characters at `text`, at most kKeywordValueMax)
+// into `name`, which holds kKeywordValueMax + 1 characters, without its trailing blanks (as
+// the Windows file system ignores them).
+void ReadKeywordName(const char* text, LONG length, char* name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +63,28 @@ TEST(KeywordValues, CommaSeparatedStopAtTheFirstMismatch) {
         std::vector<LONG> values(4, 9);
         EXPECT_EQ(ReadKeywordNumbers(c.text, LONG(std::strlen(c.text)), values.data(), 4), c.read);
         EXPECT_EQ(values, c.values);
+    }
+}
+
+TEST(KeywordValues, NamesLoseTrailingBlanksOnly) {
+    struct Case {
+        std::string value;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"walk.flc", "walk.flc"},
+        {"walk.flc \t ", "walk.flc"},
+        {" two words ", " two words"},
+        {"a.wav // note", "a.wav // note"},
+        {"   ", ""},
+        {std::string(100, 'x'), std::string(80, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        char name[kKeywordValueMax + 1];
+        std::memset(name, '#', sizeof name);
+        ReadKeywordName(c.value.data(), LONG(c.value.size()), name);
+        EXPECT_EQ(std::string(name), c.name);
     }
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr LONG kValueMax = 80;  // longest value the keyword reader gives
-
 // How the value of each keyword is read.
 enum class ValueKind { kNone, kNumber, kAdvance, kNumberAndLabel, kLabel, kFileName };
 
@@ -90,10 +88,8 @@ ScriptInstruction Compile(mSprite& sprite, WORD opcode, const char* value, LONG 
             }
             break;
         case ValueKind::kFileName: {
-            char name[kValueMax + 1];
-            const LONG n = std::min(length, kValueMax);
-            std::memcpy(name, value, size_t(n));
-            name[n] = '\0';
+            char name[kKeywordValueMax + 1];
+            ReadKeywordName(value, length, name);
             if (mImage* sound = OpenScriptSound(name)) {
                 sprite.AddSound(sound);
             } else {
@@ -155,7 +151,7 @@ LONG mSprite::LoadScript(mFile* file) {
         if (opcode < 0 || opcode == kOpEnd) {
             break;
         }
-        const LONG length = std::min(file->valueLength, kValueMax);
+        const LONG length = std::min(file->valueLength, kKeywordValueMax);
         const char* value = reinterpret_cast<const char*>(file->state->cursor);
         script->Append(Compile(*this, WORD(opcode), value, length));  // beyond 255: dropped
         file->Seek(length, 1);
