@@ -72,6 +72,9 @@ TEST(ScriptStep, StepResults) {
     EXPECT_EQ(s.sprite.RunScriptStep(), 0);  // ran the last MOVEX, then the end
     EXPECT_EQ(s.sprite.RunScriptStep(), 0);
     EXPECT_EQ(s.sprite.x, 2);
+    s.sprite.RunFrom(2);  // starts again wherever it is told
+    EXPECT_EQ(s.sprite.RunScriptStep(), 0);
+    EXPECT_EQ(s.sprite.x, 3);
     s.sprite.RunFrom(-4);  // a pc before the start runs nothing
     EXPECT_EQ(s.sprite.RunScriptStep(), 0);
     mSprite none;
