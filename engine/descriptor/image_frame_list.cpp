@@ -212,4 +212,6 @@ void mImageFrameList::AddFrame(mBitmap* bitmap, const RECT* source, LONG originX
     frames->prev->next = record;
     frames->prev = record;
     SeekFrame(1, 1);
+    // The image has changed: a holder takes the colours of the frame now current.
+    frameInfo->colorsChanged = frameInfo->colors != nullptr;
 }
