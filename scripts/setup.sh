@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a Debian machine (only what is missing), then configures
-# and builds it: everything, or only the given targets (and what they need).
-# Usage: scripts/setup.sh [build-dir [target...]]
+# and builds it: everything, or only the given targets (and what they need). With --fuzz the
+# build is made with clang, the sanitizers and the libFuzzer harnesses of fuzz/ (default
+# folder build-fuzz).
+# Usage: scripts/setup.sh [--fuzz] [build-dir [target...]]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$top/build}"
+fuzz=0
+if [ "${1:-}" = "--fuzz" ]; then
+    fuzz=1
+    shift
+fi
+if [ "$fuzz" -eq 1 ]; then
+    build="${1:-$top/build-fuzz}"
+else
+    build="${1:-$top/build}"
+fi
 shift || true
 targets=("$@")
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
-          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev xvfb xauth)
+          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev xvfb xauth
+          clang libclang-rt-14-dev llvm-14)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -33,7 +45,12 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ "$fuzz" -eq 1 ]; then
+    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVELMORA_FUZZ=ON >/dev/null
+else
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 if [ ${#targets[@]} -gt 0 ]; then
     cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 else

@@ -8,6 +8,8 @@
 
 #include "engine/descriptor/descriptor_test_support.h"
 #include "engine/sprite/sprite_test_support.h"
+#include "testing/bmp_writer.h"
+#include "testing/pcx_writer.h"
 
 namespace {
 
@@ -22,6 +24,30 @@ using spritetest::BoxOf;
 BYTE PixelOf(const FrameRecord& f, LONG x, LONG y) {
     const SurfaceInfo& s = *f.bitmap->info;
     return s.topRow[(f.source.top + y) * s.pitch + f.source.left + x];
+}
+
+// An 8-bit BMP of w x h whose pixel (x, y) is (x + y) mod 256.
+std::vector<uint8_t> Bmp(int w, int h) {
+    std::vector<std::vector<uint8_t>> rows(h, std::vector<uint8_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            rows[y][x] = uint8_t(x + y);
+        }
+    }
+    fixtures::BmpHeader header;
+    header.width = w;
+    header.height = h;
+    return fixtures::BmpFile(header, fixtures::BmpRamp(256), fixtures::BmpRows(rows, 8));
+}
+
+// An 8-bit PCX of w x h filled with `fill`.
+std::vector<uint8_t> Pcx(int w, int h, uint8_t fill) {
+    fixtures::PcxHeader header;
+    header.xmax = uint16_t(w - 1);
+    header.ymax = uint16_t(h - 1);
+    header.bytesPerLine = uint16_t(w);
+    const std::vector<std::vector<uint8_t>> lines(h, std::vector<uint8_t>(w, fill));
+    return fixtures::PcxFile(header, fixtures::PcxEncode(lines), fixtures::PcxTrailer());
 }
 
 class Descriptor : public testing::Test {
@@ -107,6 +133,52 @@ TEST_F(Descriptor, RectanglesAndTilesCutThePicture) {
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"mImageBitmap: Bad rectangle"});
     EXPECT_EQ(list.imageInfo->sourceWidth, 100);
     EXPECT_EQ(list.imageInfo->sourceHeight, 70);
+}
+
+TEST_F(Descriptor, EveryFormatOfTheFactoryGivesItsFrames) {
+    folder.dir.Write("pic.bmp", Bmp(100, 70));
+    folder.dir.Write("pic.pcx", Pcx(20, 10, 7));
+    folder.dir.Write("pages.dcx", fixtures::DcxFile({Pcx(8, 8, 3), Pcx(12, 6, 4)}));
+    folder.Flc("walk.fli", 8, 8, 3);  // an FLC by content: the extension picks the FLIC codec
+    struct Case {
+        const char* text;
+        std::vector<Box> sources;
+        std::vector<BYTE> corners;  // the top-left pixel of each frame
+        DWORD time;
+    };
+    const Case cases[] = {
+        {"TIME 100\nORIGIN 5,5\nFILE pic.bmp\nEND\n", {{0, 0, 100, 70}}, {0}, 100},
+        {"FILE pic.bmp\nTILE 32,32\nEND\n",
+         {{0, 0, 32, 32},
+          {32, 0, 64, 32},
+          {64, 0, 96, 32},
+          {0, 32, 32, 64},
+          {32, 32, 64, 64},
+          {64, 32, 96, 64}},
+         {0, 32, 64, 32, 64, 96},
+         0},
+        {"FILE pic.bmp\nRECT 10,20,12,22\n", {{10, 20, 12, 22}}, {30}, 0},
+        {"FILE pic.pcx\n", {{0, 0, 20, 10}}, {7}, 0},
+        {"FILE pages.dcx\nEND\n", {{0, 0, 8, 8}, {0, 0, 12, 6}}, {3, 4}, 0},
+        {"FILE pages.dcx\nSOURCEFRAME 1\nEND\n", {{0, 0, 12, 6}}, {4}, 0},
+        {"FILE walk.fli\nEND\n", {{0, 0, 8, 8}, {0, 0, 8, 8}, {0, 0, 8, 8}}, {200, 2, 3}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        mImageFrameList fresh;
+        EXPECT_EQ(ReadText(c.text, [&](mFile* f) { return fresh.ParseDescriptor(f); }), 1);
+        std::vector<Box> sources;
+        std::vector<BYTE> corners;
+        for (const FrameRecord& f : Frames(fresh)) {
+            sources.push_back(BoxOf(f.source));
+            corners.push_back(PixelOf(f, 0, 0));
+            EXPECT_EQ(f.originX, 0);
+            EXPECT_EQ(f.time, c.time);
+        }
+        EXPECT_EQ(sources, c.sources);
+        EXPECT_EQ(corners, c.corners);
+        EXPECT_EQ(TakeReports(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(Descriptor, TimeAndOriginBeforeAPictureWithoutDelay) {

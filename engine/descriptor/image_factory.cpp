@@ -4,8 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "engine/bmp/image_bmp.h"
+#include "engine/dcx/image_dcx.h"
 #include "engine/descriptor/image_frame_list.h"
 #include "engine/flic/image_flic.h"
+#include "engine/pcx/image_pcx.h"
 
 namespace {
 
@@ -22,8 +25,8 @@ struct CodecEntry {
 };
 
 const CodecEntry kCodecs[] = {
-    {"FLI", Make<mImageFlic>},
-    {"FLC", Make<mImageFlic>},
+    {"BMP", Make<mImageBMP>}, {"FLI", Make<mImageFlic>}, {"FLC", Make<mImageFlic>},
+    {"PCX", Make<mImagePCX>}, {"DCX", Make<mImageDCX>},
 };
 
 }  // namespace
