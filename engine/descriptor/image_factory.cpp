@@ -24,10 +24,17 @@ struct CodecEntry {
     mImageBitmap* (*create)();
 };
 
+// One entry per codec, in the order the extensions are tried ("AVI" belongs after "BMP"; until
+// the AVI codec is part of the engine, AVI files are of an unknown type).
+// clang-format off
 const CodecEntry kCodecs[] = {
-    {"BMP", Make<mImageBMP>}, {"FLI", Make<mImageFlic>}, {"FLC", Make<mImageFlic>},
-    {"PCX", Make<mImagePCX>}, {"DCX", Make<mImageDCX>},
+    {"BMP", Make<mImageBMP>},
+    {"FLI", Make<mImageFlic>},
+    {"FLC", Make<mImageFlic>},
+    {"PCX", Make<mImagePCX>},
+    {"DCX", Make<mImageDCX>},
 };
+// clang-format on
 
 }  // namespace
 
