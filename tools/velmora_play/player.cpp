@@ -14,6 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr DWORD kFirstStepDelay = 1;  // ms
+
 // The working folder for the lifetime of the object.
 class InFolder {
 public:
@@ -92,6 +94,11 @@ Player::Player(HWND window, std::vector<mSpriteImage*> sprites)
         sprite.MoveTo((stage_.info->width - frame.width) / 2 + frame.originX,
                       (stage_.info->height - frame.height) / 2 + frame.originY, LONG(i + 1));
         stage_.Add(&sprite);
+        if (sprite.script && sprite.period == 0) {
+            // Frames without a display time give no period: the script's first step comes
+            // at once, and a DELAY in it keeps the sprite going.
+            sprite.period = kFirstStepDelay;
+        }
     }
     stage_.Present();
 }

@@ -23,7 +23,8 @@ SIZE StageSizeFor(const std::vector<mSpriteImage*>& sprites, SIZE minimum);
 class Player {
 public:
     // Takes the sprites (owned from now on) onto a stage on the window: each is centred, the
-    // first hands the stage its colours and the others are remapped into them.
+    // first hands the stage its colours and the others are remapped into them. A scripted
+    // sprite whose frames have no display time runs its first step at once.
     Player(HWND window, std::vector<mSpriteImage*> sprites);
     ~Player();
     Player(const Player&) = delete;

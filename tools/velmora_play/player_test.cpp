@@ -103,4 +103,22 @@ TEST(Player, SpacePausesAndArrowsStepFrames) {
     EXPECT_TRUE(fixtures::TakeReports().empty());
 }
 
+TEST(Player, AScriptOnFramesWithoutTimeStartsAtOnce) {
+    fixtures::TempDir dir;
+    dir.Write("still.flc", flcfix::Animation(std::vector{flc::IndexedImage(8, 8, 5)}, 0));
+    dir.Write("drift.spr", std::string("FILE still.flc\nPOSX 0\n:1\nMOVEX 1\nDELAY 20\nLOOP 1\n"));
+    TestWindow window(64, 48);
+    mSpriteImage* sprite = velmoraplay::LoadSprite(dir.File("drift.spr"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->image->frameInfo->delay, 0);
+    velmoraplay::Player player(window.hwnd(), {sprite});
+    for (int i = 0; i < 10; ++i) {  // the first step at once, then one every 20 ms
+        hosted::clock::Advance(10);
+        player.Frame();
+    }
+    EXPECT_GE(sprite->x, 5);
+    EXPECT_LE(sprite->x, 6);
+    EXPECT_TRUE(fixtures::TakeReports().empty());
+}
+
 }  // namespace
