@@ -5,6 +5,8 @@
 // are decoded whole and their visible part copied. Reports go out under class 6, no detail.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/image/image_bitmap.h"
 
 constexpr LONG kBmpFileHeaderSize = 14;
