@@ -4,6 +4,7 @@
 // frames get. A pending picture is added when the next FILE or the END comes: one frame, or
 // every frame of the picture after a FILE.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/descriptor/image_frame_list.h"

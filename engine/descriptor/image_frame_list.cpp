@@ -3,6 +3,7 @@
 #include "engine/descriptor/image_frame_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
