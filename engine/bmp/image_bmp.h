@@ -55,6 +55,7 @@ private:
     bool CheckSizes(const BYTE* file, const BYTE* info, int64_t start);
     bool ReadColors(DWORD used);
     LONG DrawRows(LONG x, LONG y, const FrameSpan& span);
+    bool DrawRowsInWindow(LONG x, LONG y, const FrameSpan& span, LONG pixelBytes);
     LONG DrawConverted(LONG x, LONG y, const FrameSpan& span);
     LONG DrawRunLength(LONG x, LONG y, const FrameSpan& span);
     bool SeekRow(LONG row, LONG byteOffset);
