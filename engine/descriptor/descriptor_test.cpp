@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/avi/avi_test_support.h"
 #include "engine/descriptor/descriptor_test_support.h"
 #include "engine/sprite/sprite_test_support.h"
 #include "testing/bmp_writer.h"
@@ -140,6 +141,7 @@ TEST_F(Descriptor, EveryFormatOfTheFactoryGivesItsFrames) {
     folder.dir.Write("pic.pcx", Pcx(20, 10, 7));
     folder.dir.Write("pages.dcx", fixtures::DcxFile({Pcx(8, 8, 3), Pcx(12, 6, 4)}));
     folder.Flc("walk.fli", 8, 8, 3);  // an FLC by content: the extension picks the FLIC codec
+    folder.dir.Write("movie.avi", avitest::MarkerMovie(4));
     struct Case {
         const char* text;
         std::vector<Box> sources;
@@ -162,6 +164,7 @@ TEST_F(Descriptor, EveryFormatOfTheFactoryGivesItsFrames) {
         {"FILE pages.dcx\nEND\n", {{0, 0, 8, 8}, {0, 0, 12, 6}}, {3, 4}, 0},
         {"FILE pages.dcx\nSOURCEFRAME 1\nEND\n", {{0, 0, 12, 6}}, {4}, 0},
         {"FILE walk.fli\nEND\n", {{0, 0, 8, 8}, {0, 0, 8, 8}, {0, 0, 8, 8}}, {200, 2, 3}, 40},
+        {"FILE movie.avi\nEND\n", std::vector<Box>(4, Box{0, 0, 64, 4}), {1, 1, 1, 1}, 66},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/avi/image_avi.h"
 #include "engine/bmp/image_bmp.h"
 #include "engine/dcx/image_dcx.h"
 #include "engine/descriptor/image_frame_list.h"
@@ -24,11 +25,11 @@ struct CodecEntry {
     mImageBitmap* (*create)();
 };
 
-// One entry per codec, in the order the extensions are tried ("AVI" belongs after "BMP"; until
-// the AVI codec is part of the engine, AVI files are of an unknown type).
+// One entry per codec, in the order the extensions are tried.
 // clang-format off
 const CodecEntry kCodecs[] = {
     {"BMP", Make<mImageBMP>},
+    {"AVI", Make<mImageAVI>},
     {"FLI", Make<mImageFlic>},
     {"FLC", Make<mImageFlic>},
     {"PCX", Make<mImagePCX>},
