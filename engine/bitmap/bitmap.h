@@ -57,10 +57,6 @@ public:
     void BlitTransparent(mBitmap* destination, const RECT* rect, LONG sourceX, LONG sourceY);
     void BlitTransparentRemapped(mBitmap* destination, const RECT* rect, LONG sourceX,
                                  LONG sourceY);
-    // Draws the part `source` of this surface (null: all of it) onto the destination with its
-    // top-left corner at (x, y), clipped to `clip` (null: no clip) and to the destination, with
-    // the copy the draw flags select: opaque, transparent, remapped or both.
-    void BlitPlaced(mBitmap* destination, LONG x, LONG y, const RECT* source, const RECT* clip);
     // Fills each rectangle with the index (low 8 bits); parts outside the rows are left alone.
     void FillRects(DWORD index, const RECT* rects, LONG count);
     // Presents a rectangle of this surface on the window DC at the same size.

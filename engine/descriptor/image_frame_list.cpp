@@ -73,7 +73,7 @@ LONG mImageFrameList::ReadFrame(LONG x, LONG y, const RECT* clip) {
         return -1;
     }
     const FrameRecord& record = *currentFrameRecord;
-    record.bitmap->BlitPlaced(target, x, y, &record.source, clip);
+    DrawFrameBitmap(record.bitmap, x, y, clip, record.source.left, record.source.top);
     if (frameInfo->autoAdvance && frameInfo->current < imageInfo->frameCount - 1) {
         SeekFrame(1, 1);
     }
