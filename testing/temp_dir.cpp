@@ -46,4 +46,13 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
                                 std::istreambuf_iterator<char>());
 }
 
+WorkingTempDir::WorkingTempDir() : previous_(std::filesystem::current_path().string()) {
+    std::filesystem::current_path(path());
+}
+
+WorkingTempDir::~WorkingTempDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
 }  // namespace fixtures

@@ -25,6 +25,17 @@ private:
     std::string path_;
 };
 
+// A temporary folder that is the working folder while the object lives (for programs that
+// name their files relative to it); the previous working folder comes back afterwards.
+class WorkingTempDir : public TempDir {
+public:
+    WorkingTempDir();
+    ~WorkingTempDir();
+
+private:
+    std::string previous_;
+};
+
 // The whole contents of a file (empty when it cannot be read).
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 

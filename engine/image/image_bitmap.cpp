@@ -97,13 +97,16 @@ bool mImageBitmap::VisibleSpan(LONG x, LONG y, const RECT* clip, FrameSpan* span
     return true;
 }
 
-void mImageBitmap::DrawFrameBitmap(mBitmap* frame, LONG x, LONG y, const RECT* clip) {
+void mImageBitmap::DrawFrameBitmap(mBitmap* frame, LONG x, LONG y, const RECT* clip, LONG sourceX,
+                                   LONG sourceY) {
     FrameSpan span;
     if (!frame || !targetInfo || targetInfo->bitsPerPixel != 8 || !VisibleSpan(x, y, clip, &span)) {
         return;
     }
-    // Inside the target, so these sums fit.
+    // Inside the target, so these sums fit; the copies cut the source part to the bitmap.
     const RECT rect{x + span.sx, y + span.sy, x + span.ex, y + span.ey};
+    span.sx = LONG(int64_t(sourceX) + span.sx);
+    span.sy = LONG(int64_t(sourceY) + span.sy);
     switch (frame->info->drawFlags) {
         case 0:
             frame->BlitOpaque(target, &rect, span.sx, span.sy);

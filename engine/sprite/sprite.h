@@ -10,6 +10,7 @@
 class mFile;
 class mImage;
 class mScript;
+struct ScriptInstruction;
 
 // Bits of mSprite::state.
 enum SpriteState : DWORD {
@@ -77,8 +78,9 @@ public:
     // Plays sound `index` (0 or less: the first) with the media's Play(amount, repeat).
     // Returns 1 when the sound exists, else 0.
     virtual LONG PlaySound(LONG index, LONG amount, LONG repeat);
-    // Compiles the keyword text at the file's cursor into the script. 1 on success, 0 on
-    // failure.
+    // Compiles the keyword text at the file's cursor into the script, appending to a script
+    // the sprite already has. 1 when the script holds at least one instruction; 0 when the
+    // file is not open or nothing was compiled (the sprite then keeps no script).
     virtual LONG LoadScript(mFile* file);
 
     // Copies position, origin, visibility, speed, frame, program counter and state from another
@@ -113,4 +115,7 @@ protected:
 
 private:
     void ReleaseSounds();
+    bool RunInstruction(const ScriptInstruction& instruction);
+    bool RunFlowInstruction(const ScriptInstruction& instruction);
+    bool TakeHit(bool matches);
 };

@@ -50,7 +50,7 @@ void mSpriteImage::AttachImage(mImageBitmap* newImage) {
     if (!image) {
         return;
     }
-    image->ReadHeader();
+    ReadHeaderOnce();
     image->SetAutoAdvance(0);  // the sprite chooses the frames itself
     period = ScaledBySpeed(DWORD(std::max<LONG>(image->frameInfo->delay, 0)));
     if (director) {
@@ -72,7 +72,7 @@ void mSpriteImage::OnAttach() {
         return;
     }
     image->SetTarget(director);
-    image->ReadHeader();
+    ReadHeaderOnce();
     period = ScaledBySpeed(DWORD(std::max<LONG>(image->frameInfo->delay, 0)));
     HandColours();
     if (!(state & kSpritePaused)) {
@@ -111,9 +111,19 @@ bool mSpriteImage::SharedOnStage() const {
     return false;
 }
 
+// Only a remapping image has a translation to rebuild; codecs without remapping report any
+// call of PrepareRemap as not implemented.
 void mSpriteImage::OnPaletteChange() {
-    if (image) {
+    if (image && image->frameInfo->remap) {
         image->PrepareRemap();
+    }
+}
+
+// Codecs read their header from wherever their file stands, so a second read after the file
+// has moved on fails (and reports so): an image whose header was read is left as it is.
+void mSpriteImage::ReadHeaderOnce() {
+    if (image->imageInfo->format == 0) {
+        image->ReadHeader();
     }
 }
 

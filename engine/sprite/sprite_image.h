@@ -29,7 +29,7 @@ public:
     // next tick from the frame's delay and the speed, catches up when late with CatchUp, then
     // re-places the frame and hands changed colours to the stage.
     void Tick(DWORD overshoot) override;
-    // Builds the remap toward the stage's new colours.
+    // Builds the remap toward the stage's new colours when the image remaps.
     void OnPaletteChange() override;
     // Places the frame with the hot spots at (x, y) and repaints: the old and the new area
     // after a move, only the part the last frame changed when the rectangle stays the same.
@@ -39,8 +39,14 @@ public:
     void RunFrom(LONG index) override;
     void Pause() override;
     void Resume() override;
+    // The sprite-file reader: compiles the script of the text at the file's cursor, then,
+    // when the image is a frame-list image, reads the sprite descriptor from the same text
+    // into it. 1 whatever either part achieved (each reports its own failures); 0 when the
+    // file is not open.
+    LONG LoadScript(mFile* file) override;
 
-    // Holds a new image (or none) and lets the old one go. The new image's header is read,
+    // Holds a new image (or none) and lets the old one go. The new image's header is read
+    // (unless it was read before),
     // it stops advancing by itself, its frame delay (scaled by the speed) becomes the period
     // and, on a stage, the stage becomes its target.
     void AttachImage(mImageBitmap* newImage);
@@ -54,6 +60,7 @@ public:
 
 private:
     void ReleaseImage();
+    void ReadHeaderOnce();
     LONG FrameCount() const;
     // Top-left corner of the picture on the stage.
     LONG PictureLeft() const;

@@ -286,4 +286,45 @@ TEST_F(SpriteImageTest, AnImageWithoutFramesDrawsNothing) {
     }
 }
 
+// A codec that reads its header from wherever its file stands, as the still-picture codecs
+// do, and counts the calls a sprite makes.
+class CountingCodec : public mImageBitmap {
+public:
+    LONG ReadHeader() override {
+        reads += 1;
+        imageInfo->format = FourCC("TEST");
+        imageInfo->frameCount = 1;
+        frameInfo->width = frameInfo->height = 4;
+        return 1;
+    }
+    LONG WriteHeader() override { return 0; }
+    LONG ReadFrame(LONG, LONG, const RECT*) override { return 0; }
+    LONG WriteFrame(LONG, LONG, const RECT*) override { return 0; }
+    LONG SeekFrame(LONG frame, LONG) override { return frameInfo->current = frame; }
+    LONG PrepareRemap() override { return remaps += 1; }
+
+    int reads = 0;
+    int remaps = 0;
+};
+
+TEST_F(SpriteImageTest, TheHeaderIsReadOnceAndOnlyARemappingImageRemaps) {
+    auto* codec = new CountingCodec();
+    mSpriteImage s;
+    s.AttachImage(codec);
+    stage_.Add(&s);
+    mSpriteImage copy;
+    copy.CopyFrom(&s);
+    stage_.Add(&copy);
+    EXPECT_EQ(codec->reads, 1);
+    const RGBQUAD grey{90, 90, 90, 0};
+    stage_.SetPalette(&grey, 100, 1);
+    EXPECT_EQ(codec->remaps, 0);
+    codec->SetRemap(1);
+    const RGBQUAD red{0, 0, 200, 0};
+    stage_.SetPalette(&red, 100, 1);
+    EXPECT_EQ(codec->remaps, 2);  // one per sprite showing it
+    stage_.Remove(&copy);
+    stage_.Remove(&s);
+}
+
 }  // namespace

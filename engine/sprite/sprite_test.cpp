@@ -243,16 +243,4 @@ TEST_F(SpriteTest, CopyingAScriptReleasesTheOneHeldBefore) {
     EXPECT_EQ(from.script->refCount, 2);
 }
 
-TEST_F(SpriteTest, LoadScriptIsReportedAsNotImplemented) {
-    mSprite s;
-    EXPECT_EQ(s.LoadScript(nullptr), 0);
-    EXPECT_EQ(s.script, nullptr);
-    const auto& boxes = headless::Current()->MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "mSprite");
-    char text[kReportTextMax + 1];
-    ReportText(kErrNotImplemented, "LoadScript()", text);
-    EXPECT_EQ(boxes[0].text, text);
-}
-
 }  // namespace
