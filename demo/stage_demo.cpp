@@ -1,29 +1,40 @@
-// A small program that exercises the stage on the real path: a window, a stage with a palette,
-// and two solid renderers bouncing across it, one of them over the other. It runs in an SDL2
-// window until the window is closed or Escape is pressed, or headless for a number of frames
-// with --headless --frames N (what its test does).
+// A small program that shows the engine at work on the real path: a stage in a window, the
+// four animations of edition V as image sprites (their codecs decode straight into the stage,
+// key colour transparent, frames stepped at the animations' own delays) bouncing over a
+// background whose colour is palette-animated, one entry of the stage's palette changed every
+// frame. It runs in an SDL2 window until the window is closed or Escape is pressed, or headless
+// for a number of frames with --headless --frames N (what its test does).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/director/director.h"
+#include "engine/flic/image_flic.h"
 #include "engine/object/engine_modules.h"
 #include "engine/renderer/render_solid.h"
+#include "engine/sprite/sprite_image.h"
 #include "headless/headless.h"
 #include "platform/mmsystem.h"
 #include "platform/windows.h"
+#include "saver/animation_resource.h"
 #include "sdl2/sdl2.h"
+#include "user32/hosted_user32.h"
 
 namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
-constexpr DWORD kFramePeriod = 30;  // ms
+constexpr DWORD kFramePeriod = 30;    // ms
+constexpr LONG kBackdropEntry = 245;  // black and unused by the art: free to animate
+constexpr WORD kAnimations[] = {116, 118, 122, 124};
 
 struct Options {
     bool headless = false;
-    long frames = -1;  // -1: until the window closes
+    long frames = -1;                  // -1: until the window closes
+    const char* screenshot = nullptr;  // a PNG of the window after the last frame
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -32,8 +43,11 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->headless = true;
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             options->frames = std::strtol(argv[++i], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            options->screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--headless] [--frames N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot F.png]\n",
+                         argv[0]);
             return false;
         }
     }
@@ -43,30 +57,23 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
-// A solid rectangle that moves by (dx, dy) each frame and bounces off the stage's edges.
+// An image sprite that moves by (dx, dy) pixels each frame and bounces off the stage's edges
+// (its position is the centre of its frame).
 struct Mover {
-    mRenderSolid* solid;
+    mSpriteImage* sprite;
     LONG dx;
     LONG dy;
 
     void Step(LONG width, LONG height) {
-        RECT next = solid->bounds;
-        if (next.left + dx < 0 || next.right + dx > width) {
+        const LONG halfW = sprite->image->frameInfo->width / 2;
+        const LONG halfH = sprite->image->frameInfo->height / 2;
+        if (sprite->x + dx < halfW || sprite->x + dx > width - halfW) {
             dx = -dx;
         }
-        if (next.top + dy < 0 || next.bottom + dy > height) {
+        if (sprite->y + dy < halfH || sprite->y + dy > height - halfH) {
             dy = -dy;
         }
-        OffsetBy(&next, dx, dy);
-        const RECT old = solid->bounds;
-        solid->bounds = next;
-        solid->collisionRect = next;
-        solid->director->Invalidate(&next, 1);
-        solid->director->Invalidate(&old, 1);
-    }
-
-    static void OffsetBy(RECT* r, LONG x, LONG y) {
-        r->left += x, r->right += x, r->top += y, r->bottom += y;
+        sprite->MoveTo(sprite->x + dx, sprite->y + dy, sprite->depth);
     }
 };
 
@@ -97,34 +104,51 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// A palette of soft ramps: entry i blends from deep blue through teal to warm yellow.
-std::vector<RGBQUAD> DemoColors() {
-    std::vector<RGBQUAD> colors(256);
-    for (int i = 0; i < 256; ++i) {
-        colors[i] = {BYTE(255 - i), BYTE(64 + i / 2), BYTE(i), 0};
-    }
-    return colors;
+// The backdrop's colour at frame n: a slow glow from midnight blue to deep teal and back.
+RGBQUAD Backdrop(long n) {
+    const double t = 0.5 - 0.5 * std::cos(n * 0.02);
+    return RGBQUAD{BYTE(80 + 40 * t), BYTE(20 + 60 * t), BYTE(10 + 10 * t), 0};
 }
 
-// Runs the frame loop; returns the number of frames rendered.
-long Run(HWND window, const Options& options) {
+// Makes the sprites of the four animations, spread over the stage; empty when an animation
+// resource is missing.
+std::vector<std::unique_ptr<mSpriteImage>> MakeSprites(mDirector& stage, HINSTANCE instance) {
+    std::vector<std::unique_ptr<mSpriteImage>> sprites;
+    LONG depth = 0;
+    for (WORD id : kAnimations) {
+        mImageFlic* image = OpenAnimationResource(instance, id);
+        if (image == nullptr) {
+            return {};
+        }
+        auto sprite = std::make_unique<mSpriteImage>();
+        sprite->AttachImage(image);
+        image->SetRemap(0);        // the animations' own colours become the stage's
+        image->SetTransparent(1);  // and their key colour is not drawn
+        const FrameInfo* frame = image->frameInfo;
+        sprite->SetOrigin(frame->width / 2, frame->height / 2);
+        const LONG x = kWidth / 5 * (depth + 1);
+        const LONG y = depth % 2 == 0 ? kHeight / 3 : kHeight * 2 / 3;
+        sprite->MoveTo(x, y, depth++);
+        stage.Add(sprite.get());
+        sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+// Runs the frame loop; returns the number of frames rendered (-1 without the art).
+long Run(HWND window, HINSTANCE instance, const Options& options) {
     mDirector stage(window, kDefaultDirtyCapacity);
     gStage = &stage;
-    const std::vector<RGBQUAD> colors = DemoColors();
-    stage.SetPalette(colors.data(), 0, 256);
-    const RGBQUAD backdrop = colors[30];
-    stage.background->SetColour(&backdrop);
-
-    const RECT first = {20, 30, 140, 110};
-    const RECT second = {200, 120, 280, 240};
-    mRenderSolid a(&first);
-    mRenderSolid b(&second);
-    a.SetColour(&colors[200]);
-    b.SetColour(&colors[120]);
-    b.depth = 1;  // drawn over a
-    stage.Add(&a);
-    stage.Add(&b);
-    Mover movers[] = {{&a, 3, 2}, {&b, -2, 3}};
+    std::vector<std::unique_ptr<mSpriteImage>> sprites = MakeSprites(stage, instance);
+    if (sprites.empty()) {
+        gStage = nullptr;
+        return -1;
+    }
+    const LONG steps[][2] = {{3, 2}, {-2, 3}, {2, -3}, {-3, -2}};
+    std::vector<Mover> movers;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        movers.push_back(Mover{sprites[i].get(), steps[i % 4][0], steps[i % 4][1]});
+    }
 
     long frames = 0;
     DWORD nextFrame = GetTickCount();
@@ -145,14 +169,19 @@ long Run(HWND window, const Options& options) {
             continue;  // an empty PeekMessageA waits (or moves the simulated clock)
         }
         nextFrame += kFramePeriod;
+        const RGBQUAD backdrop = Backdrop(frames);
+        stage.SetPalette(&backdrop, kBackdropEntry, 1);
+        stage.background->SetColour(&backdrop);
         for (Mover& m : movers) {
             m.Step(stage.info->width, stage.info->height);
         }
         stage.RenderFrame();
         ++frames;
     }
-    stage.Remove(&a);
-    stage.Remove(&b);
+    for (auto& sprite : sprites) {
+        stage.Remove(sprite.get());
+    }
+    sprites.clear();
     gStage = nullptr;
     return frames;
 }
@@ -185,12 +214,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stage demo: no window\n");
         return 1;
     }
-    const long frames = Run(window, options);
-    int status = 0;
-    if (options.headless) {
-        const size_t presents = headless::Current()->Presents().size();
-        std::printf("stage demo: %ld frames, %zu rectangles presented\n", frames, presents);
-        status = frames == options.frames && presents > 0 ? 0 : 1;
+    const long frames = Run(window, instance, options);
+    int status = frames < 0 ? 1 : 0;
+    if (frames < 0) {
+        std::fprintf(stderr, "stage demo: the animations are missing\n");
+    } else if (options.headless) {
+        std::printf("stage demo: %ld frames\n", frames);
+        status = frames == options.frames ? 0 : 1;
+    }
+    if (frames >= 0 && options.screenshot != nullptr && IsWindow(window)) {
+        const uint32_t native = hosted::user32::NativeWindowOf(window);
+        const bool saved = options.headless ? headless::SavePng(native, options.screenshot)
+                                            : sdl2::SavePng(native, options.screenshot);
+        if (!saved) {
+            std::fprintf(stderr, "stage demo: cannot write %s\n", options.screenshot);
+            status = 1;
+        }
     }
     if (IsWindow(window)) {
         DestroyWindow(window);

@@ -6,6 +6,7 @@
 #include "platform/scrnsave.h"
 #include "saver/config_dialog_controls.h"
 #include "saver/edition_table.h"
+#include "saver/saver_shell.h"
 
 const char* const kAboutWebAddresses[3] = {
     "https://www.example.org/heritage/",
@@ -47,6 +48,7 @@ AboutState& About() {
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
+            SetProgramIcon(dialog);
             AboutInit(dialog);
             return 0;
         case WM_COMMAND:

@@ -97,6 +97,7 @@ BOOL WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT msg, WPARAM wParam, LPA
             // The spin controls' library registers its classes when the program starts; the
             // call makes sure the program links it.
             InitCommonControls();
+            SetProgramIcon(dialog);
             InitDialog(dialog);
             ConfigDialog().timerId =
                 SetTimer(dialog, kPreviewTimerId, Edition().dialogPeriod, nullptr);

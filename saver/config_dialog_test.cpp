@@ -14,6 +14,7 @@
 #include "platform/commctrl.h"
 #include "saver/about_box.h"
 #include "user32/dialogs/popup_menu.h"
+#include "user32/hosted_user32.h"
 #include "saver/config_dialog.h"
 #include "saver/config_dialog_test_support.h"
 #include "saver/saver_settings.h"
@@ -436,6 +437,24 @@ TEST_F(ConfigDialogTest, AFailedSaveIsReportedAndLosesNothing) {
         std::getline(kept, line);
         EXPECT_EQ(line, "something else");
     }
+}
+
+// Both dialogs show the program's icon in their title bars.
+TEST_F(ConfigDialogTest, BothDialogsCarryTheProgramIcon) {
+    auto iconOf = [](HWND dialog) {
+        const headless::WindowRecord* shown =
+            headless::Current()->Window(hosted::user32::NativeWindowOf(dialog));
+        return shown != nullptr ? shown->iconSize : -1;
+    };
+    int settingsIcon = 0;
+    int aboutIcon = 0;
+    Script user;
+    user.Wait(kSettle).Then([&](HWND dialog) { settingsIcon = iconOf(dialog); });
+    user.ClickMenu(kCmdAbout).Wait(kSettle).Then([&](HWND about) { aboutIcon = iconOf(about); });
+    user.Key(VK_ESCAPE).Wait(kSettle).Click(IDCANCEL);
+    RunSettings(user);
+    EXPECT_GT(settingsIcon, 0);
+    EXPECT_EQ(aboutIcon, settingsIcon);
 }
 
 }  // namespace

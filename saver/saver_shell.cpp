@@ -53,6 +53,13 @@ void ResetShell() {
     Shell() = {TRUE, TRUE, 0, FALSE};
 }
 
+void SetProgramIcon(HWND dialog) {
+    if (HICON icon = LoadIconA(hMainInstance, MAKEINTRESOURCEA(ID_APP))) {
+        SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
 LRESULT WINAPI ScreenSaverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:

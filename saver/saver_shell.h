@@ -30,3 +30,6 @@ void RunFrameLoop(HWND window);
 // Back to the state at program start (stopped and fullScreen set, no timer). The scene must
 // have been torn down.
 void ResetShell();
+
+// Gives a dialog of the program the program's icon (ID_APP) for its title bar.
+void SetProgramIcon(HWND dialog);

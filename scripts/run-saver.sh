@@ -4,7 +4,8 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$top/build}"
-"$top/scripts/setup.sh" "$build"
+# Only the savers (and the art they carry) are built here; scripts/test.sh builds the rest.
+"$top/scripts/setup.sh" "$build" Velmora_IV Velmora_V
 saver="$build/saver/Velmora_V"
 if [ ! -x "$saver" ]; then
     echo "The savers are not built yet."

@@ -76,13 +76,28 @@ struct Event {
     char text[32] = {};
 };
 
-// An audio stream the host pulls from its own thread: fill exactly `bytes` bytes.
-using AudioPull = void (*)(void* user, uint8_t* out, int bytes);
+// An audio stream the host pulls from its own thread: fill exactly `bytes` bytes. Returns how
+// many of them, from the start, are the stream's own sound; the rest is silence that fills a
+// gap (the record of the headless backend keeps only the sound).
+using AudioPull = int (*)(void* user, uint8_t* out, int bytes);
+
+// An open audio stream. 0 is never a valid id.
+using AudioStreamId = uint32_t;
 
 struct AudioFormat {
     int samplesPerSec = 22050;
     int channels = 1;
-    int bitsPerSample = 8;
+    int bitsPerSample = 8;  // 8: unsigned; 16: signed little-endian
+};
+
+// The machine's sound output as the host reports it.
+struct AudioDeviceInfo {
+    bool present = true;  // false: the machine has no sound output
+    // The standard formats it plays, bit 4r + 2s + c for the rate r (0: 11,025 Hz, 1: 22,050,
+    // 2: 44,100), the sample size s (0: 8 bits, 1: 16) and the channels c (0: mono, 1: stereo).
+    uint32_t formats = 0xFFF;
+    bool volume = true;        // its volume can be set
+    bool stereoVolume = true;  // left and right separately
 };
 
 enum class MessageIcon { None, Stop, Question, Exclamation, Information };
@@ -124,10 +139,13 @@ public:
     virtual uint64_t MonotonicMs() = 0;
     virtual bool SimulatedClock() = 0;
 
-    // Audio: opens one output stream; the host calls pull from its own thread.
-    virtual bool AudioOpen(const AudioFormat& format, AudioPull pull, void* user) = 0;
-    virtual void AudioPause(bool paused) = 0;
-    virtual void AudioClose() = 0;
+    // Audio: the output device, and streams to it; several may be open at once. The host calls
+    // a stream's pull from its own thread until AudioClose, which returns once no pull runs.
+    virtual AudioDeviceInfo AudioDevice() = 0;
+    // Opens a stream of that format (playing at once); 0 when it cannot be opened.
+    virtual AudioStreamId AudioOpen(const AudioFormat& format, AudioPull pull, void* user) = 0;
+    virtual void AudioPause(AudioStreamId stream, bool paused) = 0;
+    virtual void AudioClose(AudioStreamId stream) = 0;
 
     // Modal message box with an OK button; returns when the user closed it.
     virtual void ShowMessageBox(NativeId owner, const std::string& title, const std::string& text,

@@ -122,8 +122,10 @@ bool RegistryDocument::Parse(std::string_view text) {
         // A long hex list goes on over the following indented lines after a trailing
         // backslash. Only indented lines continue, so that a value written after a damaged
         // line that ends in a backslash is never taken into it.
+        // The joined line is trimmed in place: copying it for every continuation would make
+        // a long value's reading quadratic.
         while (LineContinues(logical) && i + 1 < lines.size() && IsIndented(lines[i + 1])) {
-            logical = std::string(TrimRight(logical));
+            logical.resize(TrimRight(logical).size());
             logical.pop_back();
             ++i;
             raw.append("\n").append(lines[i]);

@@ -1,6 +1,8 @@
 // Locating, reading and atomically replacing the hive's file.
 #include "registry_file.h"
 
+#include "registry_cache.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -20,6 +22,7 @@ namespace {
 constexpr off_t kMaxFileBytes = 16 << 20;  // larger files are not taken for a settings hive
 constexpr const char* kPathVariable = "VELMORA_REGISTRY_FILE";
 constexpr const char* kRelativePath = "velmora/registry.reg";
+constexpr const char* kTemporarySuffix = ".new";
 
 #ifndef ERROR_REGISTRY_CORRUPT
 constexpr LONG kErrorRegistryCorrupt = 1015;
@@ -147,6 +150,13 @@ RegistryFile::State RegistryFile::ReadPath(const std::string& path, RegistryDocu
         close(fd);
         return State::Damaged;
     }
+    const FileStamp stamp = FileStamp::Of(info);
+    RegistryCache& cache = RegistryCache::Instance();
+    bool parsed = false;
+    if (cache.Find(path, stamp, document, &parsed)) {
+        close(fd);
+        return parsed ? State::Ok : State::Damaged;
+    }
     std::string text(static_cast<size_t>(info.st_size), '\0');
     size_t done = 0;
     while (done < text.size()) {
@@ -165,7 +175,11 @@ RegistryFile::State RegistryFile::ReadPath(const std::string& path, RegistryDocu
     text.resize(done);
     if (text.empty())
         return State::Missing;
-    return document->Parse(text) ? State::Ok : State::Damaged;
+    cache.CountParse();
+    parsed = document->Parse(text);
+    if (done == static_cast<size_t>(info.st_size))
+        cache.Keep(path, stamp, *document, parsed);
+    return parsed ? State::Ok : State::Damaged;
 }
 
 LONG RegistryFile::Update(const std::function<bool(RegistryDocument&)>& change) const {
@@ -202,8 +216,11 @@ LONG RegistryFile::WriteAtomically(const std::string& path, const std::string& t
     if (stat(path.c_str(), &info) == 0)
         mode = info.st_mode & 07777;
 
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    // One fixed name, used only under the lock: what a writer killed while writing left
+    // there is removed by the next one.
+    std::string temporary = path + kTemporarySuffix;
+    unlink(temporary.c_str());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return SystemFailure(Folder(path));
     bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;

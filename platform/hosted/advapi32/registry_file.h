@@ -4,9 +4,11 @@
 // registry file all read as an empty hive. Changes are serialised between processes by an
 // exclusive lock on "<file>.lock" beside it; under the lock the file is read again (so that no
 // process overwrites what another has just stored), changed, written to a temporary file in
-// the same folder, flushed to disk and renamed over the old one. Lines that cannot be read are
-// kept as they are. A file that is not a registry file at all (no "REGEDIT4" first line) is
-// never overwritten: changes to it fail until the user repairs or removes it.
+// the same folder ("<file>.new", reused by the next writer when one dies meanwhile), flushed
+// to disk and renamed over the old one. Lines that cannot be read are kept as they are. A
+// file that is not a registry file at all (no "REGEDIT4" first line) is never overwritten:
+// changes to it fail until the user repairs or removes it. A file read again unchanged is not
+// parsed again (see registry_cache.h).
 #pragma once
 
 #include <functional>

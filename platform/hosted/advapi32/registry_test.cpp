@@ -11,14 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "testing/temp_dir.h"
-#include "windows.h"
+#include "advapi32/registry_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kKey = "Software\\Brindlemoor\\Velmora_IV";
+using registrytest::kKey;
 
 // The bytes of a literal, embedded NULs included, without the final one.
 template <size_t N>
@@ -26,40 +25,7 @@ std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
 }
 
-class RegistryTest : public testing::Test {
-protected:
-    void SetUp() override { setenv("VELMORA_REGISTRY_FILE", file_.c_str(), 1); }
-    void TearDown() override { unsetenv("VELMORA_REGISTRY_FILE"); }
-
-    std::string FileText() const {
-        std::ifstream in(file_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void WriteFile(const std::string& text) const {
-        std::ofstream(file_, std::ios::binary) << text;
-    }
-
-    HKEY Create(const char* path = kKey, DWORD* disposition = nullptr) {
-        HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, &key, disposition),
-                  ERROR_SUCCESS);
-        return key;
-    }
-    LONG SetDword(HKEY key, const char* name, DWORD value) {
-        return RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
-    }
-    LONG GetDword(HKEY key, const char* name, DWORD* value) {
-        DWORD size = 4;
-        return RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-    }
-
-    fixtures::TempDir temp_;
-    fs::path folder_ = temp_.path();
-    fs::path file_ = folder_ / "registry.reg";
-};
+class RegistryTest : public registrytest::HiveTest {};
 
 TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytesAcrossTheFile) {
     struct Case {

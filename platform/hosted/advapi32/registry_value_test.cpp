@@ -182,8 +182,8 @@ TEST(RegistryDocumentText, KeysExistThroughTheirSubkeysWhateverTheCase) {
 TEST(RegistryDocumentText, RefusesTextWithoutTheHeader) {
     const char* texts[] = {"", "REGEDIT", "Windows Registry Editor Version 5.00\n",
                            "[HKEY_CURRENT_USER\\A]\n\"x\"=dword:00000001\n",
-                           "\x7f"
-                           "ELF\x02\x01\x01"};
+                           ("\x7f"
+                            "ELF\x02\x01\x01")};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         RegistryDocument document;

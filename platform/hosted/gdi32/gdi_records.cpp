@@ -30,9 +30,9 @@ ResetRegistrar registrar(&ResetRecords);
 
 // Keeps the newest half when a record is full, so that long runs stay bounded.
 template <class T>
-void Append(std::vector<T>* list, T item) {
-    if (list->size() >= kRecordLimit) {
-        list->erase(list->begin(), list->begin() + kRecordLimit / 2);
+void Append(std::vector<T>* list, T item, size_t limit = kRecordLimit) {
+    if (list->size() >= limit) {
+        list->erase(list->begin(), list->begin() + static_cast<ptrdiff_t>(limit / 2));
     }
     list->push_back(std::move(item));
 }
@@ -84,14 +84,17 @@ void RecordPresent(HWND window, const RECT& rect) {
 }
 
 void RecordRealize(HPALETTE palette, bool background, const std::vector<PALETTEENTRY>& entries) {
-    Append(&TheRecords().palettes, PaletteRecord{PaletteRecord::Realized, palette, background, 0,
-                                                 static_cast<UINT>(entries.size()), entries});
+    Append(&TheRecords().palettes,
+           PaletteRecord{PaletteRecord::Realized, palette, background, 0,
+                         static_cast<UINT>(entries.size()), entries},
+           kPaletteRecordLimit);
 }
 
 void RecordAnimate(HPALETTE palette, UINT first, UINT count,
                    const std::vector<PALETTEENTRY>& entries) {
     Append(&TheRecords().palettes,
-           PaletteRecord{PaletteRecord::Animated, palette, false, first, count, entries});
+           PaletteRecord{PaletteRecord::Animated, palette, false, first, count, entries},
+           kPaletteRecordLimit);
 }
 
 bool WindowPixels(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height) {

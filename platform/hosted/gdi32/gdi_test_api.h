@@ -35,7 +35,7 @@ struct PaletteRecord {
     UINT count;
     std::vector<PALETTEENTRY> entries;  // the palette's entries after the call
 };
-// The most recent realisations and animations (at most kRecordLimit), oldest first.
+// The most recent realisations and animations (at most kPaletteRecordLimit), oldest first.
 const std::vector<PaletteRecord>& PaletteRecords();
 void ClearPaletteRecords();
 
@@ -43,5 +43,7 @@ void ClearPaletteRecords();
 std::vector<PALETTEENTRY> HardwarePalette();
 
 constexpr size_t kRecordLimit = 4096;
+// Palette records carry a whole palette each: fewer of them are kept.
+constexpr size_t kPaletteRecordLimit = 256;
 
 }  // namespace hosted::gdi32

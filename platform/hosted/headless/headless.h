@@ -20,16 +20,29 @@ struct PresentedRect {
     int x, y, width, height;
 };
 
+// The most presented rectangles a record keeps: when one is full its older half goes, so
+// that long runs stay bounded.
+constexpr size_t kPresentRecordLimit = 4096;
+
 struct WindowRecord {
     host::NativeId id = 0;
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t flags = 0;
     uint64_t foreignHandle = 0;
-    int iconSize = 0;              // the icon given at creation, 0 for none
-    std::vector<uint32_t> icon;    // iconSize x iconSize, 0xAARRGGBB
-    std::vector<uint32_t> pixels;  // width x height, 0x00RRGGBB, as last presented
-    std::vector<PresentedRect> presents;
+    int iconSize = 0;                     // the icon given at creation, 0 for none
+    std::vector<uint32_t> icon;           // iconSize x iconSize, 0xAARRGGBB
+    std::vector<uint32_t> pixels;         // width x height, 0x00RRGGBB, as last presented
+    std::vector<PresentedRect> presents;  // the most recent (kPresentRecordLimit), in order
+};
+
+// One audio stream opened on the headless device, kept after it closes.
+struct AudioStreamRecord {
+    host::AudioStreamId id = 0;
+    host::AudioFormat format;
+    bool open = false;
+    bool paused = false;
+    std::vector<uint8_t> played;  // the sound bytes pulled, in order (silence left out)
 };
 
 struct MessageBoxRecord {
@@ -59,9 +72,11 @@ public:
     void WakeWait() override {}  // nothing ever waits
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override;
-    bool AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) override;
-    void AudioPause(bool paused) override;
-    void AudioClose() override;
+    host::AudioDeviceInfo AudioDevice() override;
+    host::AudioStreamId AudioOpen(const host::AudioFormat& format, host::AudioPull pull,
+                                  void* user) override;
+    void AudioPause(host::AudioStreamId stream, bool paused) override;
+    void AudioClose(host::AudioStreamId stream) override;
     void ShowMessageBox(host::NativeId owner, const std::string& title, const std::string& text,
                         host::MessageIcon icon) override;
     bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask, int maskPitch,
@@ -79,14 +94,21 @@ public:
     // wrapping an unknown handle fails, as with a stale X window id.
     void AddForeignWindow(uint64_t handle, int width, int height);
     void SetForeignWindowSize(uint64_t handle, int width, int height);
+    // The sound device this machine reports (present, formats, volume controls by default).
+    void SetAudioDevice(const host::AudioDeviceInfo& device);
+    // Makes every AudioOpen fail, as with a device another program holds.
+    void SetAudioOpenFails(bool fails);
 
     // ---- The record
     // Windows that exist now, in creation order.
     std::vector<host::NativeId> Windows() const;
     // A live window's record, or null.
     const WindowRecord* Window(host::NativeId id) const;
-    // Every rectangle presented, to any window, in order.
+    // The rectangles presented to any window, in order: the most recent
+    // kPresentRecordLimit of them.
     const std::vector<PresentedRect>& Presents() const { return presents_; }
+    // How many rectangles have been presented since the last ClearPresents.
+    uint64_t PresentCount() const { return presentCount_; }
     void ClearPresents();
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
     void ClearMessageBoxes() { messageBoxes_.clear(); }
@@ -95,11 +117,11 @@ public:
     void InjectEvent(const host::Event& event);
     size_t PendingEvents() const;
 
-    // ---- Audio: the device consumes its stream at the sample rate of the platform clock.
-    bool AudioIsOpen() const;
-    bool AudioIsPaused() const;
-    host::AudioFormat AudioStreamFormat() const;
-    // Bytes pulled from the stream since it was opened.
+    // ---- Audio: the device consumes each stream at its sample rate as the platform clock moves.
+    bool AudioIsOpen() const;  // some stream is open
+    // Every stream opened since the backend was installed, in order.
+    std::vector<AudioStreamRecord> AudioStreams() const;
+    // The sound bytes of the stream opened last (empty when none was).
     std::vector<uint8_t> AudioPlayed() const;
     // Pulls the bytes due for the time up to `now` (ms of the platform clock). The clock's
     // listener calls it whenever the simulated clock moves; waveform code may call it too.
@@ -116,20 +138,25 @@ private:
     std::map<host::NativeId, WindowRecord> windows_;
     std::map<uint64_t, std::pair<int, int>> foreign_;
     std::vector<PresentedRect> presents_;
+    uint64_t presentCount_ = 0;
     std::vector<MessageBoxRecord> messageBoxes_;
     std::deque<host::Event> events_;
 
+    struct AudioStream {
+        AudioStreamRecord record;
+        host::AudioPull pull = nullptr;
+        void* user = nullptr;
+        uint32_t last = 0;       // clock time of the last pump
+        uint64_t elapsedMs = 0;  // unpaused ms since the stream opened
+        uint64_t frames = 0;     // frames pulled since the stream opened
+    };
+    void PumpStream(std::unique_lock<std::mutex>& lock, size_t index, uint32_t now);
+
     // Audio state; the lock guards it against a waveform thread pumping at the same time.
     mutable std::mutex audioLock_;
-    bool audioOpen_ = false;
-    bool audioPaused_ = false;
-    host::AudioFormat audioFormat_;
-    host::AudioPull audioPull_ = nullptr;
-    void* audioUser_ = nullptr;
-    uint32_t audioLast_ = 0;       // clock time of the last pump
-    uint64_t audioElapsedMs_ = 0;  // unpaused ms since the stream opened
-    uint64_t audioFrames_ = 0;     // frames pulled since the stream opened
-    std::vector<uint8_t> audioPlayed_;
+    host::AudioDeviceInfo audioDevice_;
+    bool audioOpenFails_ = false;
+    std::vector<AudioStream> audioStreams_;  // index = id - 1
 };
 
 // Resets every hosted module (hosted::ResetAll) and installs a fresh headless backend for

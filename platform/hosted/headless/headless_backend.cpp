@@ -10,7 +10,9 @@ namespace headless {
 HeadlessBackend::HeadlessBackend(const host::ScreenInfo& screen) : screen_(screen) {}
 
 HeadlessBackend::~HeadlessBackend() {
-    AudioClose();
+    for (const AudioStream& stream : audioStreams_) {
+        AudioClose(stream.record.id);
+    }
 }
 
 host::ScreenInfo HeadlessBackend::Screen() {
@@ -56,6 +58,14 @@ void ResizeStore(WindowRecord& window, int width, int height) {
     window.pixels.swap(pixels);
     window.width = width;
     window.height = height;
+}
+
+// Appends to a record of presents, dropping its older half when it is full.
+void KeepPresent(std::vector<PresentedRect>* record, const PresentedRect& rect) {
+    if (record->size() >= kPresentRecordLimit) {
+        record->erase(record->begin(), record->begin() + kPresentRecordLimit / 2);
+    }
+    record->push_back(rect);
 }
 
 }  // namespace
@@ -169,12 +179,14 @@ void HeadlessBackend::Present(host::NativeId id, const uint32_t* pixels, int pit
                     window.pixels.begin() + static_cast<ptrdiff_t>(row) * window.width + left);
     }
     PresentedRect rect = {id, left, top, right - left, bottom - top};
-    window.presents.push_back(rect);
-    presents_.push_back(rect);
+    KeepPresent(&window.presents, rect);
+    KeepPresent(&presents_, rect);
+    ++presentCount_;
 }
 
 void HeadlessBackend::ClearPresents() {
     presents_.clear();
+    presentCount_ = 0;
     for (auto& entry : windows_) {
         entry.second.presents.clear();
     }

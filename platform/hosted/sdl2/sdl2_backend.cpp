@@ -13,7 +13,9 @@ Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {
 }
 
 Sdl2Backend::~Sdl2Backend() {
-    AudioClose();
+    while (!audioStreams_.empty()) {
+        AudioClose(audioStreams_.begin()->first);
+    }
     for (auto& entry : windows_) {
         SDL_DestroyWindow(entry.second.window);
     }

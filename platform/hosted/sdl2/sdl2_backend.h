@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,9 +34,11 @@ public:
     void WakeWait() override;
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override { return false; }
-    bool AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) override;
-    void AudioPause(bool paused) override;
-    void AudioClose() override;
+    host::AudioDeviceInfo AudioDevice() override;
+    host::AudioStreamId AudioOpen(const host::AudioFormat& format, host::AudioPull pull,
+                                  void* user) override;
+    void AudioPause(host::AudioStreamId stream, bool paused) override;
+    void AudioClose(host::AudioStreamId stream) override;
     void ShowMessageBox(host::NativeId owner, const std::string& title, const std::string& text,
                         host::MessageIcon icon) override;
     bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask, int maskPitch,
@@ -69,7 +72,20 @@ private:
     host::NativeId IdOf(uint32_t sdlWindowId) const;
     bool Translate(const SDL_Event& in, host::Event* out);
     TTF_Font* Font(int pointSize, bool bold);
+    // A stream mixed into the one output device, converted to its format on the way.
+    struct AudioStream {
+        host::AudioFormat format;
+        SDL_AudioStream* converter = nullptr;
+        host::AudioPull pull = nullptr;
+        void* user = nullptr;
+        bool paused = false;
+        std::vector<uint8_t> source;  // bytes pulled, before conversion
+        std::vector<uint8_t> mixed;   // converted bytes, before mixing
+    };
     static void AudioCallback(void* user, Uint8* stream, int len);
+    void MixStream(AudioStream& stream, Uint8* out, int len);
+    bool AudioReady();
+    bool OpenAudioDevice(const host::AudioFormat& format);
 
     host::DisplayProfile profile_;
     std::thread::id waitingThread_ = std::this_thread::get_id();  // the one that waits
@@ -80,9 +96,13 @@ private:
     bool ttfReady_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 
+    int audioProbe_ = -1;  // -1 not yet probed; 0 no sound output; 1 a device opened
+    // The output device, open while any stream is, in the format of the stream that opened it.
     SDL_AudioDeviceID audioDevice_ = 0;
-    host::AudioPull audioPull_ = nullptr;
-    void* audioUser_ = nullptr;
+    SDL_AudioSpec audioSpec_{};
+    host::AudioStreamId nextAudioStream_ = 1;
+    // Changed only with the device locked, so that the callback sees it whole.
+    std::map<host::AudioStreamId, std::unique_ptr<AudioStream>> audioStreams_;
 };
 
 // Windows virtual-key code of an SDL key (0xFF when it has none).

@@ -174,15 +174,18 @@ TEST_F(Sdl2, AudioDevicePullsTheStream) {
     host::AudioPull pull = [](void*, uint8_t* out, int bytes) {
         std::fill(out, out + bytes, uint8_t{128});
         pulled += bytes;
+        return bytes;
     };
-    if (!host::Current().AudioOpen(format, pull, nullptr)) {
+    host::AudioStreamId stream = host::Current().AudioOpen(format, pull, nullptr);
+    if (!stream) {
+        EXPECT_FALSE(host::Current().AudioDevice().present);
         GTEST_SKIP() << "no audio device";
     }
     for (int i = 0; i < 200 && pulled == 0; ++i) {
         host::Current().WaitEvent(10);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    host::Current().AudioClose();
+    host::Current().AudioClose(stream);
     EXPECT_GT(pulled.load(), 0);
     EXPECT_FALSE(host::Current().SimulatedClock());
 }

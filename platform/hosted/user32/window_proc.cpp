@@ -88,6 +88,15 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return CopyText(w, static_cast<int>(wParam), reinterpret_cast<char*>(lParam));
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(w->text.size());
+        case WM_SETICON: {
+            // One icon serves both sizes. The native window takes it when it is next shown
+            // (dialogs set theirs in WM_INITDIALOG, before they appear).
+            HICON previous = w->icon;
+            w->icon = reinterpret_cast<HICON>(lParam);
+            return reinterpret_cast<LRESULT>(previous);
+        }
+        case WM_GETICON:
+            return reinterpret_cast<LRESULT>(w->icon);
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) {
                 SetFocus(hwnd);

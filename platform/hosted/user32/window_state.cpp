@@ -73,8 +73,11 @@ void SyncNative(Window* w) {
         desc.width = w->FrameWidth();
         desc.height = w->FrameHeight();
         desc.flags = NativeFlags(w);
-        // The class icon becomes the native window's icon (square images only).
-        const IconImage* icon = w->windowClass ? FindIcon(w->windowClass->info.hIcon) : nullptr;
+        // The window's icon, else its class icon, becomes the native window's icon (square
+        // images only).
+        const HICON chosen = w->icon ? w->icon
+                                     : (w->windowClass ? w->windowClass->info.hIcon : nullptr);
+        const IconImage* icon = FindIcon(chosen);
         if (icon && icon->width == icon->height && !icon->argb.empty()) {
             desc.iconPixels = icon->argb.data();
             desc.iconSize = icon->width;

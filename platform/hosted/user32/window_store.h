@@ -42,6 +42,7 @@ struct Window {
     std::string text;
     LONG_PTR id = 0;       // GWL_ID: a child's control id (the hMenu given to CreateWindowExA)
     HMENU menu = nullptr;  // a top-level window's menu bar (SetMenu)
+    HICON icon = nullptr;  // WM_SETICON; a window without one shows its class icon
     HINSTANCE instance = nullptr;
     LONG_PTR userData = 0;            // GWL_USERDATA
     std::vector<uint8_t> extraBytes;  // the class's cbWndExtra, zeroed; DWL_* offsets live here

@@ -111,7 +111,7 @@ TEST_F(Mmio, ReadWorksWithAndWithoutABuffer) {
         if (bufferSize) {
             mmioSetBuffer(h, buffer.data(), bufferSize, 0);
         }
-        std::vector<char> out(5000);
+        std::vector<char> out(3010 + 4000);  // room for every count asked for
         EXPECT_EQ(mmioRead(h, out.data(), 10), 10);
         EXPECT_EQ(mmioRead(h, out.data() + 10, 3000), 3000);
         EXPECT_EQ(mmioRead(h, out.data() + 3010, 4000), 1990);  // short at the end

@@ -14,7 +14,7 @@
 namespace hosted::user32 {
 namespace {
 
-constexpr int kMargin = 1;               // between the client edge and the text
+constexpr int kMargin = 2;  // between the client edge and the text; the caret may stand in it
 constexpr size_t kDefaultLimit = 30000;  // characters, as for a single-line edit on Windows
 
 struct EditState : WindowExtension {
@@ -83,13 +83,32 @@ Layout MakeLayout(HWND hwnd, HDC dc, const Window* w, EditState* s) {
     return l;
 }
 
-// Limits a DC's drawing to a rectangle (client coordinates), on top of any paint clip.
-void ClipTo(HDC dc, const RECT& r) {
-    if (gdi32::DeviceContext* d = gdi32::FindDC(dc)) {
-        d->paintClip = d->hasPaintClip ? Intersect(d->paintClip, r) : r;
-        d->hasPaintClip = true;
+// Limits a DC's drawing to a rectangle (client coordinates), on top of any paint clip, for
+// the lifetime of the object.
+class ClipTo {
+public:
+    ClipTo(HDC dc, const RECT& r) : d_(gdi32::FindDC(dc)) {
+        if (d_) {
+            clip_ = d_->paintClip;
+            had_ = d_->hasPaintClip;
+            d_->paintClip = had_ ? Intersect(clip_, r) : r;
+            d_->hasPaintClip = true;
+        }
     }
-}
+    ~ClipTo() {
+        if (d_) {
+            d_->paintClip = clip_;
+            d_->hasPaintClip = had_;
+        }
+    }
+    ClipTo(const ClipTo&) = delete;
+    ClipTo& operator=(const ClipTo&) = delete;
+
+private:
+    gdi32::DeviceContext* d_;
+    RECT clip_{};
+    bool had_ = false;
+};
 
 void Paint(HWND hwnd, HDC dc) {
     Window* w = FindRecord(hwnd);
@@ -102,7 +121,6 @@ void Paint(HWND hwnd, HDC dc) {
     const RECT client{0, 0, w->Width(), w->Height()};
     paint.Fill(client, enabled ? COLOR_WINDOW : COLOR_BTNFACE);
     const Layout l = MakeLayout(hwnd, dc, w, s);
-    ClipTo(dc, RECT{l.areaLeft, 0, l.areaRight, client.bottom});
     const std::string& text = s->buffer.Text();
     const bool focused = GetFocus() == hwnd;
     const size_t from = focused ? s->buffer.SelectionStart() : 0;
@@ -116,14 +134,19 @@ void Paint(HWND hwnd, HDC dc) {
                    color);
     };
     const int textColor = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
-    segment(0, from, textColor);
-    if (from < to) {
-        paint.Fill(RECT{l.X(from), l.top, l.X(to), l.top + l.lineHeight}, COLOR_HIGHLIGHT);
-        segment(from, to, COLOR_HIGHLIGHTTEXT);
+    {
+        const ClipTo clip(dc, RECT{l.areaLeft, 0, l.areaRight, client.bottom});
+        segment(0, from, textColor);
+        if (from < to) {
+            paint.Fill(RECT{l.X(from), l.top, l.X(to), l.top + l.lineHeight}, COLOR_HIGHLIGHT);
+            segment(from, to, COLOR_HIGHLIGHTTEXT);
+        }
+        segment(to, text.size(), textColor);
     }
-    segment(to, text.size(), textColor);
     if (focused && !s->buffer.HasSelection()) {
-        const int x = std::clamp(l.X(s->buffer.Caret()), l.areaLeft, l.areaRight - 1);
+        // After the last character the caret stands in the margin, not on the character.
+        const int x = std::clamp(l.X(s->buffer.Caret()), std::max(0, l.areaLeft - 1),
+                                 std::min<int>(l.areaRight, client.right - 1));
         paint.Fill(RECT{x, l.top, x + 1, l.top + l.lineHeight}, COLOR_WINDOWTEXT);
     }
 }

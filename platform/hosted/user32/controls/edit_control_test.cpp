@@ -2,6 +2,7 @@
 // made by Tab or by the mouse, width limits, and its notifications.
 #include <gtest/gtest.h>
 
+#include "gdi32/gdi_test_api.h"
 #include "user32/dialogs/dialog_test_api.h"
 #include "user32/dialogs/dialog_test_support.h"
 #include "windows.h"
@@ -23,9 +24,9 @@ BEGIN
 END
 )";
 
-// The headless font: every character is 6 pixels wide; edits keep 1 pixel of margin.
+// The headless font: every character is 6 pixels wide; edits keep 2 pixels of margin.
 int CharX(int index) {
-    return 1 + 6 * index;
+    return 2 + 6 * index;
 }
 
 DWORD Selection(HWND dialog, int id) {
@@ -133,4 +134,37 @@ TEST(EditControl, TextMessagesAndLimits) {
     };
     dialog_support::Run(&r, 100);
     EXPECT_EQ(r.Notifications(1029, EN_CHANGE), 2);  // WM_SETTEXT and EM_REPLACESEL
+}
+
+// Right-aligned digits keep the margin from the border, and the caret after the last digit
+// stands in that margin instead of on the digit.
+TEST(EditControl, DigitsKeepTheMarginAndTheCaretStandsBesideThem) {
+    Resources().Dialog(100, kEdits).Install();
+    Recorder r;
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    dialog_test::Script user;
+    user.Wait(40).Click(1028).Type("7").Then([&](HWND d) {
+        UpdateWindow(d);
+        hosted::gdi32::WindowPixels(GetDlgItem(d, 1028), &pixels, &width, &height);
+    });
+    user.Key(VK_ESCAPE);
+    user.Start();
+    dialog_support::Run(&r, 100);
+    ASSERT_GT(width, 8);
+    auto inked = [&](int x) {
+        for (int y = 0; y < height; ++y) {
+            if (pixels[static_cast<size_t>(y) * width + x] != 0xFFFFFF) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The digit's cell is the last 6 pixels before the 2-pixel margin; its box leaves the
+    // cell's outer columns blank, and the caret takes the first margin column.
+    EXPECT_FALSE(inked(width - 1));
+    EXPECT_TRUE(inked(width - 2)) << "the caret";
+    EXPECT_FALSE(inked(width - 3));
+    EXPECT_TRUE(inked(width - 4)) << "the digit's right edge";
 }

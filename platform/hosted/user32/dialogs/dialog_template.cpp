@@ -238,11 +238,14 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-// "#123" is written as the number it stands for.
+// "#123" is written as the number it stands for when reading that number gives the same text
+// back: a resource number (0 to 65535) spelled without leading zeros. Other texts are quoted.
 std::string NameOrNumber(const std::string& name) {
-    if (name.size() > 1 && name[0] == '#' &&
-        name.find_first_not_of("0123456789", 1) == std::string::npos) {
-        return name.substr(1);
+    const std::string digits = name.size() > 1 && name[0] == '#' ? name.substr(1) : "";
+    if (!digits.empty() && digits.size() <= 5 &&
+        digits.find_first_not_of("0123456789") == std::string::npos &&
+        (digits[0] != '0' || digits.size() == 1) && std::stoul(digits) <= 0xFFFF) {
+        return digits;
     }
     return Quoted(name);
 }

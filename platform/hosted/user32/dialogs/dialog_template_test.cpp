@@ -85,6 +85,23 @@ TEST(DialogTemplate, WritesTextThatReadsBack) {
     EXPECT_EQ(again.className, "MyDialog");
 }
 
+TEST(DialogTemplate, NumberLikeTextsReadBackAsWritten) {
+    // Only what reads back as the same resource number is written bare.
+    const char* texts[] = {"#0", "#65535", "#65536", "#70000", "#99999", "#007", "#", "#1x"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        DialogTemplate d;
+        ASSERT_TRUE(Parse(kSample, &d));
+        d.items[0].text = text;
+        d.menu = text;
+        DialogTemplate again;
+        std::string error;
+        ASSERT_TRUE(Parse(FormatDialogTemplate(d), &again, &error)) << error;
+        EXPECT_EQ(again.items[0].text, text);
+        EXPECT_EQ(again.menu, text);
+    }
+}
+
 TEST(DialogTemplate, RefusesMalformedText) {
     const char* cases[] = {
         "",

@@ -76,8 +76,8 @@ TEST(MenuBarAndPopups, ReadsMenuResourcesAndRefusesMalformedOnes) {
         "MENUITEM \"a\", 70000",                // id too large
         "MENUITEM \"a\", 1, BOLD",              // unknown option
         "BEGIN MENUITEM \"a\", 1 END END",      // an END too many
-        "POPUP \"1\" { POPUP \"2\" { POPUP \"3\" { POPUP \"4\" { POPUP \"5\" { POPUP \"6\" { "
-        "POPUP \"7\" { POPUP \"8\" { POPUP \"9\" { MENUITEM \"a\", 1 } } } } } } } } }",
+        ("POPUP \"1\" { POPUP \"2\" { POPUP \"3\" { POPUP \"4\" { POPUP \"5\" { POPUP \"6\" { "
+         "POPUP \"7\" { POPUP \"8\" { POPUP \"9\" { MENUITEM \"a\", 1 } } } } } } } } }"),
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
