@@ -60,8 +60,9 @@ public:
 
     // Converts count pixels of a source row, starting at pixel sx of the row that begins at
     // `source`, into 8-bit indices at `destination`, by bitsPerPixel and planes of FrameInfo.
-    // Plane j of a planar row lies j x planeStride bytes after plane 0. Deep pixels go through
-    // conversionTable (index 0 without one). Returns the address just past the last source
+    // Plane j of a planar row lies j x planeStride bytes after plane 0; 8-bit pixels in three
+    // planes are red, green and blue (a fourth plane, alpha, is passed over). Deep pixels go
+    // through conversionTable (index 0 without one). Returns the address just past the last source
     // byte used (of plane 0); an unsupported depth writes nothing and returns `source`.
     const BYTE* ConvertRow(const BYTE* source, BYTE* destination, LONG count, LONG planeStride,
                            LONG sx = 0) const;
@@ -70,6 +71,10 @@ public:
     // the clip rectangle (null: the whole target) cut to the target. False when nothing is
     // visible or there is no target.
     bool VisibleSpan(LONG x, LONG y, const RECT* clip, FrameSpan* span) const;
+    // Copies the visible part of a decoded 8-bit frame (a codec's own bitmap of the frame's
+    // size) placed at (x, y) onto the target, with the routine the frame's draw flags select:
+    // opaque, transparent, remapped or both. Nothing is drawn into a target of other depth.
+    void DrawFrameBitmap(mBitmap* frame, LONG x, LONG y, const RECT* clip);
     // First byte of the target's row at y (counted from its top) and column x.
     BYTE* TargetPixel(LONG x, LONG y) const {
         return targetInfo->topRow + ptrdiff_t(y) * targetInfo->pitch + x;
