@@ -144,6 +144,8 @@ inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG pa
     if (wide) {
         FlcPacketsAvx512(p, safe, row, width, x, packets);
     }
+#else
+    (void)wide;
 #endif
     for (; packets > 0 && p < safe; --packets) {
         FlcPacket(p, row, width, x);
