@@ -128,18 +128,26 @@ inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG pa
     LONG x = 0;
     LONG lineLeft = 0;
     bool complete = true;
+    // p < safe leaves room for the longest packet (safe stays within [p, end]).
+    auto safeEnd = [](const Span& span) {
+        return span.end - span.p >= kLongestFlcPacket ? span.end - (kLongestFlcPacket - 1) : span.p;
+    };
     // The packets up to the first one that moves the write position give the line's left
     // edge; the rest run without that bookkeeping.
-    for (; packets > 0 && x == 0; --packets) {
+    const BYTE* p = s.p;
+    for (const BYTE* const safe = safeEnd(s); packets > 0 && x == 0 && p < safe; --packets) {
+        lineLeft = p[0];
+        FlcPacket(p, row, width, x);
+    }
+    s.p = p;
+    for (; packets > 0 && x == 0; --packets) {  // near the end of the window
         if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
             complete = false;
             packets = 0;
         }
     }
-    const BYTE* p = s.p;
-    const BYTE* const end = s.end;
-    // p < safe leaves room for the longest packet (safe stays within [p, end]).
-    const BYTE* const safe = end - p >= kLongestFlcPacket ? end - (kLongestFlcPacket - 1) : p;
+    p = s.p;
+    const BYTE* const safe = safeEnd(s);
 #if VELMORA_FLIC_AVX512
     if (wide) {
         FlcPacketsAvx512(p, safe, row, width, x, packets);
