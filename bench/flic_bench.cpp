@@ -1,9 +1,13 @@
-// Decoding speed of the FLIC codec, in frames per second: two FLC animations made from
-// generated frames (a 640x480 scene of 100 frames, a 128x128 sprite of 48 frames) stepped
-// from memory the way a sprite steps them (SeekFrame to each next frame, the ring frame after
-// the last one, nothing drawn). Beside it, when libavcodec is available, ffmpeg's FLIC decoder
-// decodes the same frames in the same order. Where the processor's counters can be read,
-// the instructions retired per frame are reported too.
+// Decoding speed of the FLIC codec, in frames per second: FLC animations stepped from memory
+// the way a sprite steps them (SeekFrame to each next frame, the ring frame after the last
+// one, nothing drawn). Two are made from generated frames (a 640x480 scene of 100 frames of
+// which about a tenth of the pixels change per frame, a 128x128 sprite of 48 frames turning
+// slowly, as the savers' sprites do), two are the savers' own (edition V's 130x130 and 70x70
+// sprites). Beside each, when libavcodec is available, ffmpeg's FLIC decoder decodes the same
+// frames in the same order. "changed" is the share of pixels a frame changes. Where the
+// processor's counters can be read, the instructions retired per frame are reported too
+// (otherwise count them with callgrind). Run the cases interleaved:
+//   velmora_flic_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -18,6 +22,7 @@
 
 #include "engine/flic/image_flic.h"
 #include "headless/headless.h"
+#include "saver/saver_art.h"
 #include "testing/flc_fixture.h"
 
 #ifdef VELMORA_HAVE_LIBAVCODEC
@@ -31,15 +36,71 @@ namespace {
 struct Clip {
     std::vector<uint8_t> bytes;
     int frames;
+    double changed;  // share of the pixels a frame changes, on average
 };
 
+// The share of pixels that differ between consecutive decoded frames, over one loop.
+double ChangedShare(const std::vector<uint8_t>& bytes, int frames) {
+    headless::Install();
+    mImageFlic flic;
+    flic.OpenMemory(bytes.data(), LONG(bytes.size()));
+    if (!flic.ReadHeader()) {
+        return 0;
+    }
+    const SurfaceInfo& work = *flic.workInfo;
+    auto picture = [&work] {
+        std::vector<uint8_t> pixels;
+        for (LONG y = 0; y < work.height; ++y) {
+            const BYTE* row = work.topRow + y * work.pitch;
+            pixels.insert(pixels.end(), row, row + work.width);
+        }
+        return pixels;
+    };
+    std::vector<uint8_t> before = picture();
+    size_t differ = 0;
+    for (int i = 1; i <= frames; ++i) {
+        flic.SeekFrame(i == frames ? 0 : i, 0);
+        const std::vector<uint8_t> after = picture();
+        for (size_t k = 0; k < after.size(); ++k) {
+            differ += after[k] != before[k];
+        }
+        before = after;
+    }
+    flic.Unload();
+    return double(differ) / (double(before.size()) * frames);
+}
+
+Clip MakeClip(std::vector<uint8_t> bytes) {
+    const int frames = bytes.size() >= 8 ? bytes[6] | bytes[7] << 8 : 0;
+    const double changed = ChangedShare(bytes, frames);
+    return Clip{std::move(bytes), frames, changed};
+}
+
 const Clip& Scene() {
-    static const Clip clip{flcfix::Animation(flcfix::SceneFrames(640, 480, 100)), 100};
+    static const Clip clip = MakeClip(flcfix::Animation(flcfix::SceneFrames(640, 480, 100, 24, 3)));
     return clip;
 }
 
 const Clip& Sprite() {
-    static const Clip clip{flcfix::Animation(flcfix::SpriteFrames(128, 48)), 48};
+    static const Clip clip = MakeClip(flcfix::Animation(flcfix::SpriteFrames(128, 48, 0.125)));
+    return clip;
+}
+
+// One of the savers' own animations, as the build's generator drew it (empty when missing).
+Clip SaverArt(int resource) {
+    std::vector<uint8_t> bytes;
+    ReadFileBytes(std::string(VELMORA_ART_V) + "/flic_" + std::to_string(resource) + ".flc",
+                  &bytes);
+    return MakeClip(std::move(bytes));
+}
+
+const Clip& SaverSprite130() {
+    static const Clip clip = SaverArt(116);
+    return clip;
+}
+
+const Clip& SaverSprite70() {
+    static const Clip clip = SaverArt(118);
     return clip;
 }
 
@@ -87,6 +148,7 @@ void Report(benchmark::State& state, const Clip& clip, int64_t frames,
             const InstructionCounter& instructions) {
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["bytes/frame"] = double(clip.bytes.size()) / (clip.frames + 1);
+    state.counters["changed"] = clip.changed;
     const int64_t retired = instructions.Read();
     if (retired >= 0 && frames > 0) {
         state.counters["instructions/frame"] = double(retired) / double(frames);
@@ -94,12 +156,12 @@ void Report(benchmark::State& state, const Clip& clip, int64_t frames,
 }
 
 void BM_FlicSeekFrame(benchmark::State& state, const Clip& (*make)()) {
-    headless::Install();
     const Clip& clip = make();
+    headless::Install();
     mImageFlic flic;
     flic.OpenMemory(clip.bytes.data(), LONG(clip.bytes.size()));
-    if (!flic.ReadHeader()) {
-        state.SkipWithError("header refused");
+    if (clip.frames == 0 || !flic.ReadHeader()) {
+        state.SkipWithError("the animation is missing or refused");
         return;
     }
     LONG frame = 0;
@@ -140,6 +202,10 @@ std::vector<Packet> FramePackets(const Clip& clip) {
 
 void BM_Libavcodec(benchmark::State& state, const Clip& (*make)()) {
     const Clip& clip = make();
+    if (clip.frames == 0) {
+        state.SkipWithError("the animation is missing");
+        return;
+    }
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_FLIC);
     AVCodecContext* context = avcodec_alloc_context3(codec);
     const uint8_t* header = clip.bytes.data();
@@ -183,13 +249,20 @@ void BM_Libavcodec(benchmark::State& state, const Clip& (*make)()) {
     avcodec_free_context(&context);
 }
 
-BENCHMARK_CAPTURE(BM_Libavcodec, scene_640x480, Scene);
-BENCHMARK_CAPTURE(BM_Libavcodec, sprite_128x128, Sprite);
-
 #endif
 
-BENCHMARK_CAPTURE(BM_FlicSeekFrame, scene_640x480, Scene);
-BENCHMARK_CAPTURE(BM_FlicSeekFrame, sprite_128x128, Sprite);
+// Each clip: ours, then libavcodec's.
+#ifdef VELMORA_HAVE_LIBAVCODEC
+#define VELMORA_FLIC_CASE(name, clip)                \
+    BENCHMARK_CAPTURE(BM_FlicSeekFrame, name, clip); \
+    BENCHMARK_CAPTURE(BM_Libavcodec, name, clip)
+#else
+#define VELMORA_FLIC_CASE(name, clip) BENCHMARK_CAPTURE(BM_FlicSeekFrame, name, clip)
+#endif
+VELMORA_FLIC_CASE(scene_640x480, Scene);
+VELMORA_FLIC_CASE(sprite_128x128, Sprite);
+VELMORA_FLIC_CASE(saver_sprite_130x130, SaverSprite130);
+VELMORA_FLIC_CASE(saver_sprite_70x70, SaverSprite70);
 
 }  // namespace
 

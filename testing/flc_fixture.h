@@ -29,12 +29,12 @@ inline flc::Palette TestPalette() {
     return palette;
 }
 
-// Frame `t` of a moving scene: a fixed textured background, a band whose colours roll every
-// frame, and discs drifting on Lissajous paths. Consecutive frames share most pixels, as in
-// a typical animation.
-inline flc::IndexedImage SceneFrame(int width, int height, int t) {
+// Frame `t` of a moving scene: a fixed textured background, a band (1/bandPart of the height)
+// whose colours roll every frame, and `discs` discs drifting on Lissajous paths. Consecutive
+// frames share most pixels, as in a typical animation.
+inline flc::IndexedImage SceneFrame(int width, int height, int t, int bandPart = 8, int discs = 6) {
     flc::IndexedImage image(width, height);
-    const int band = height / 8;
+    const int band = height / bandPart;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = image.Row(y);
         for (int x = 0; x < width; ++x) {
@@ -47,7 +47,7 @@ inline flc::IndexedImage SceneFrame(int width, int height, int t) {
         }
     }
     const int radius = std::max(2, height / 10);
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < discs; ++k) {
         const double a = 0.07 * t * (1 + k % 3) + k;
         const int cx = int(width / 2 + (width / 2 - radius) * std::sin(a * 1.3 + k));
         const int cy = int(height / 2 + (height / 2 - radius) * std::cos(a * 0.9 + 2 * k));
@@ -62,11 +62,12 @@ inline flc::IndexedImage SceneFrame(int width, int height, int t) {
     return image;
 }
 
-// Frame `t` of `frames` of a turning five-pointed shape on a background of index 0, shaded by
-// angle and distance: most pixels of the shape change from frame to frame, as in a sprite.
-inline flc::IndexedImage SpriteFrame(int size, int t, int frames) {
+// Frame `t` of `frames` of a five-pointed shape on a background of index 0, shaded by angle
+// and distance, turning `turns` times over the frames: at one turn most pixels of the shape
+// change from frame to frame.
+inline flc::IndexedImage SpriteFrame(int size, int t, int frames, double turns = 1) {
     flc::IndexedImage image(size, size, 0);
-    const double turn = 2 * std::numbers::pi * t / frames;
+    const double turn = 2 * std::numbers::pi * turns * t / frames;
     const double c = (size - 1) / 2.0;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -82,18 +83,19 @@ inline flc::IndexedImage SpriteFrame(int size, int t, int frames) {
     return image;
 }
 
-inline std::vector<flc::IndexedImage> SceneFrames(int width, int height, int count) {
+inline std::vector<flc::IndexedImage> SceneFrames(int width, int height, int count,
+                                                  int bandPart = 8, int discs = 6) {
     std::vector<flc::IndexedImage> frames;
     for (int t = 0; t < count; ++t) {
-        frames.push_back(SceneFrame(width, height, t));
+        frames.push_back(SceneFrame(width, height, t, bandPart, discs));
     }
     return frames;
 }
 
-inline std::vector<flc::IndexedImage> SpriteFrames(int size, int count) {
+inline std::vector<flc::IndexedImage> SpriteFrames(int size, int count, double turns = 1) {
     std::vector<flc::IndexedImage> frames;
     for (int t = 0; t < count; ++t) {
-        frames.push_back(SpriteFrame(size, t, count));
+        frames.push_back(SpriteFrame(size, t, count, turns));
     }
     return frames;
 }

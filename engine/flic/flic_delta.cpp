@@ -7,6 +7,12 @@
 #include "engine/flic/flic_chunks.h"
 #include "engine/flic/flic_pixels.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VELMORA_FLIC_AVX512 1
+#include <immintrin.h>
+#define VELMORA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
+#endif
+
 namespace flic {
 namespace {
 
@@ -50,50 +56,107 @@ inline bool FlcPacketNearEnd(Span& s, ChunkSource& source, BYTE* row, LONG width
     return true;
 }
 
+// One DELTA_FLC packet whose bytes are all in the window: p moves past it, x by its columns.
+inline void FlcPacket(const BYTE*& p, BYTE* row, LONG width, LONG& x) {
+    const LONG n = int8_t(p[1]);
+    x += p[0];
+    p += 2;
+    if (n >= 0) {
+        const LONG bytes = 2 * n;
+        if (x + bytes <= width) [[likely]] {
+            CopyWords(row + x, p, bytes);
+        } else if (x < width) {
+            CopyPixels(row + x, p, width - x);
+        }
+        p += bytes;
+        x += bytes;
+    } else {
+        const LONG bytes = -2 * n;
+        if (x + bytes <= width) [[likely]] {
+            FillWords(row + x, p, bytes);
+        } else if (x < width) {
+            FillPairs(row + x, p, width - x);
+        }
+        p += 2;
+        x += bytes;
+    }
+}
+
+#if VELMORA_FLIC_AVX512
+// Whether the processor can run FlcPacketsAvx512.
+bool WidePackets() {
+    static const bool available =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+    return available;
+}
+
+// FlcPacket for the packets up to `safe`, without branches on the packet's length: a packet of
+// up to 16 bytes that ends inside the row is one masked store of either the next 16 data bytes
+// or the packet's word repeated, which writes exactly the packet's bytes. Longer packets and
+// those cut by the row's end take FlcPacket. Reading 16 data bytes is safe while p < safe.
+VELMORA_AVX512 void FlcPacketsAvx512(const BYTE*& p, const BYTE* safe, BYTE* row, LONG width,
+                                     LONG& x, LONG& packets) {
+    for (; packets > 0 && p < safe; --packets) {
+        const LONG n = int8_t(p[1]);
+        const LONG at = x + p[0];
+        const LONG bytes = n >= 0 ? 2 * n : -2 * n;
+        if (bytes > 16 || at + bytes > width) [[unlikely]] {
+            FlcPacket(p, row, width, x);
+            continue;
+        }
+        const __mmask16 mask = __mmask16(_bzhi_u32(0xFFFF, unsigned(bytes)));
+        if (n >= 0) {
+            _mm_mask_storeu_epi8(row + at, mask,
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+            p += 2 + bytes;
+        } else {
+            _mm_mask_storeu_epi8(row + at, mask, _mm_set1_epi16(int16_t(Load<uint16_t>(p + 2))));
+            p += 4;
+        }
+        x = at + bytes;
+    }
+}
+#endif
+
 // The packets of one DELTA_FLC line. Column skips move the write position; a count n >= 0
 // copies n words, n < 0 repeats the next word -n times; writes stop at the row's end. Widens
 // [left, right) by the line's columns. False when the chunk's data ends inside the line.
 // While a whole packet of any size fits in the window the data needs no further checks.
 inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets, LONG& left,
-                    LONG& right) {
+                    LONG& right, bool wide) {
     LONG x = 0;
     LONG lineLeft = 0;
     bool complete = true;
+    // p < safe leaves room for the longest packet (safe stays within [p, end]).
+    auto safeEnd = [](const Span& span) {
+        return span.end - span.p >= kLongestFlcPacket ? span.end - (kLongestFlcPacket - 1) : span.p;
+    };
     // The packets up to the first one that moves the write position give the line's left
     // edge; the rest run without that bookkeeping.
-    for (; packets > 0 && x == 0; --packets) {
+    const BYTE* p = s.p;
+    for (const BYTE* const safe = safeEnd(s); packets > 0 && x == 0 && p < safe; --packets) {
+        lineLeft = p[0];
+        FlcPacket(p, row, width, x);
+    }
+    s.p = p;
+    for (; packets > 0 && x == 0; --packets) {  // near the end of the window
         if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
             complete = false;
             packets = 0;
         }
     }
-    const BYTE* p = s.p;
-    const BYTE* const end = s.end;
-    // p < safe leaves room for the longest packet (safe stays within [p, end]).
-    const BYTE* const safe = end - p >= kLongestFlcPacket ? end - (kLongestFlcPacket - 1) : p;
+    p = s.p;
+    const BYTE* const safe = safeEnd(s);
+#if VELMORA_FLIC_AVX512
+    if (wide) {
+        FlcPacketsAvx512(p, safe, row, width, x, packets);
+    }
+#else
+    (void)wide;
+#endif
     for (; packets > 0 && p < safe; --packets) {
-        const LONG n = int8_t(p[1]);
-        x += p[0];
-        p += 2;
-        if (n >= 0) {
-            const LONG bytes = 2 * n;
-            if (x + bytes <= width) [[likely]] {
-                CopyWords(row + x, p, bytes);
-            } else if (x < width) {
-                CopyPixels(row + x, p, width - x);
-            }
-            p += bytes;
-            x += bytes;
-        } else {
-            const LONG bytes = -2 * n;
-            if (x + bytes <= width) [[likely]] {
-                FillWords(row + x, p, bytes);
-            } else if (x < width) {
-                FillPairs(row + x, p, width - x);
-            }
-            p += 2;
-            x += bytes;
-        }
+        FlcPacket(p, row, width, x);
     }
     s.p = p;
     for (; packets > 0; --packets) {
@@ -189,6 +252,11 @@ void DecodeDeltaFlc(ChunkSource& source, const Canvas& canvas, RECT& changed) {
     LONG firstSkip = 0;
     LONG extent = lines;
     bool firstWord = true;
+#if VELMORA_FLIC_AVX512
+    const bool wide = WidePackets();
+#else
+    const bool wide = false;
+#endif
     while (lines > 0 && Need(s, 2, source)) {
         const LONG word = S16(s.p);
         s.p += 2;
@@ -216,7 +284,7 @@ void DecodeDeltaFlc(ChunkSource& source, const Canvas& canvas, RECT& changed) {
         if (row >= height) {
             break;  // lines below the frame end the chunk
         }
-        if (!FlcLine(s, source, top + row * pitch, width, word, left, right)) {
+        if (!FlcLine(s, source, top + row * pitch, width, word, left, right, wide)) {
             break;
         }
         ++row;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gdi32/convert_rows.h"
+#include "gdi32/convert_rows8.h"
 #include "gdi32/device_context.h"
 #include "gdi32/dib_section.h"
 #include "gdi32/gdi_objects.h"
@@ -66,10 +67,11 @@ void CopyIndexed(Bitmap* bitmap, int sx, int sy, PixelStore* store, const RECT& 
                  bool palette) {
     const BlitTables& t = bitmap->tables;
     const int w = piece.right - piece.left;
+    const RowConverter8 convert(t.rgb.data(), int64_t{w} * (piece.bottom - piece.top));
     for (LONG y = piece.top; y < piece.bottom; ++y) {
         const uint8_t* src = bitmap->Row(sy + (y - piece.top)) + sx;
         size_t at = static_cast<size_t>(y) * store->Pitch() + piece.left;
-        ConvertRow8(src, store->Rgb() + at, w, t.rgb.data());
+        convert.Row(src, store->Rgb() + at, w);
         if (palette) {
             if (t.identity) {
                 std::memcpy(store->Indices() + at, src, w);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "gdi32/convert_rows.h"
+#include "gdi32/convert_rows8.h"
 #include "gdi32/gdi32_test_support.h"
 #include "windows.h"
 
@@ -223,4 +225,33 @@ TEST(Blit, EightBitRowsConvertThroughTheTableAtEveryWidthAndOffset) {
             }
         }
     }
+}
+
+// The rectangle converter, with the wide kernel where the processor has it and without, at
+// widths around its 64-pixel blocks: every pixel through the table (all four bytes of the
+// entry), nothing written past the row.
+TEST(Blit, RectangleConverterMatchesTheTableAtEveryWidth) {
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        table[i] = (i * 0x9E3779B1u) ^ (i << 24);
+    }
+    std::vector<uint8_t> src(300);
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = static_cast<uint8_t>(i * 73 + 5);
+    }
+    constexpr uint32_t kSentinel = 0xDEADBEEF;
+    for (bool wide : {true, false}) {
+        hosted::gdi32::RowConverter8::AllowWide(wide);
+        const hosted::gdi32::RowConverter8 convert(table, int64_t{1} << 20);
+        for (int n : {0, 1, 15, 16, 17, 63, 64, 65, 127, 128, 130, 200, 256, 290}) {
+            SCOPED_TRACE(testing::Message() << "wide " << wide << ", width " << n);
+            std::vector<uint32_t> dst(300, kSentinel);
+            convert.Row(src.data() + 3, dst.data() + 1, n);
+            for (int i = 0; i < 300; ++i) {
+                const bool inside = i >= 1 && i < 1 + n;
+                ASSERT_EQ(dst[i], inside ? table[src[i + 2]] : kSentinel) << "pixel " << i;
+            }
+        }
+    }
+    hosted::gdi32::RowConverter8::AllowWide(true);
 }
