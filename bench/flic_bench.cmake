@@ -1,10 +1,2 @@
 # The FLIC decoding benchmark, with ffmpeg's FLIC decoder beside it when libavcodec is there.
-pkg_check_modules(FLIC_BENCH_AVCODEC QUIET IMPORTED_TARGET libavcodec libavutil)
-set(flic_bench_libs velmora_flc)
-if(FLIC_BENCH_AVCODEC_FOUND)
-    list(APPEND flic_bench_libs PkgConfig::FLIC_BENCH_AVCODEC)
-endif()
-velmora_add_benchmark(velmora_flic_bench SOURCES flic_bench.cpp LIBS ${flic_bench_libs})
-if(FLIC_BENCH_AVCODEC_FOUND)
-    target_compile_definitions(velmora_flic_bench PRIVATE VELMORA_HAVE_LIBAVCODEC=1)
-endif()
+velmora_add_libavcodec_benchmark(velmora_flic_bench SOURCES flic_bench.cpp LIBS velmora_flc)

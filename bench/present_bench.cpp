@@ -1,13 +1,23 @@
 // Presenting the stage: BitBlt of an 8-bit 1920 x 1080 DIB section to a true-colour window,
 // through the stage's palette (RGB plane, index plane and palette links written) and through
 // the default palette, with and without the headless backend's own copy of what is presented.
+//
+// With a display (DISPLAY set, for example Xvfb), the same BitBlt on the real SDL2 path: into
+// a window's surface, and with the update pushed to the X server as a frame does; beside it in
+// the same run SDL's own 8-bit to XRGB conversion (SDL_BlitSurface from a paletted surface into
+// the window surface), with and without the update. Run the cases interleaved:
+//   velmora_present_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "headless/headless.h"
+#include "sdl2/peer/sdl2_peer.h"
+#include "sdl2/sdl2.h"
 #include "windows.h"
 
 namespace {
@@ -84,6 +94,19 @@ struct Stage {
     }
 };
 
+void Measure(benchmark::State& state, Stage& stage, int w, int h, bool flush) {
+    for (auto _ : state) {
+        BitBlt(stage.windowDC, 0, 0, w, h, stage.memory, 0, 0, SRCCOPY);
+        if (flush) {
+            host::Current().WaitEvent(0);  // shows the frame's rectangles, as the next poll does
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{w} * h);
+    state.counters["Mpixels/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+}
+
 void Run(benchmark::State& state, bool withPalette, bool hostCopies, int w, int h) {
     host::ScreenInfo screen;
     screen.width = kWidth;
@@ -95,15 +118,79 @@ void Run(benchmark::State& state, bool withPalette, bool hostCopies, int w, int 
     }
     {
         Stage stage(withPalette);
-        for (auto _ : state) {
-            BitBlt(stage.windowDC, 0, 0, w, h, stage.memory, 0, 0, SRCCOPY);
-            benchmark::ClobberMemory();
-        }
-        state.SetItemsProcessed(state.iterations() * int64_t{w} * h);
-        state.counters["Mpixels/s"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) * w * h / 1e6, benchmark::Counter::kIsRate);
+        Measure(state, stage, w, h, false);
     }
     headless::Install(screen);  // the no-copy backend goes out of scope
+}
+
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+// The real SDL2 path: a full-screen-sized window on the display.
+void RunSdl(benchmark::State& state, bool flush) {
+    if (!HaveDisplay() || !sdl2::Install()) {
+        state.SkipWithError("needs a display (DISPLAY)");
+        return;
+    }
+    {
+        Stage stage(true);
+        Measure(state, stage, kWidth, kHeight, flush);
+    }
+    sdl2::Shutdown();
+}
+
+// SDL's own conversion of the same picture into a window surface.
+void RunSdlPeer(benchmark::State& state, bool flush) {
+    if (!HaveDisplay()) {
+        state.SkipWithError("needs a display (DISPLAY)");
+        return;
+    }
+    uint32_t rgb[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        rgb[i] = (i * 7 & 0xFF) << 16 | (255 - i) << 8 | i;
+    }
+    sdl2::peer::Surface* window = sdl2::peer::CreateWindowSurface(kWidth, kHeight);
+    sdl2::peer::Surface* picture = sdl2::peer::Create8(kWidth, kHeight, rgb);
+    if (window && picture) {
+        int pitch = 0;
+        uint8_t* pixels = sdl2::peer::Pixels(picture, &pitch);
+        std::mt19937 random(7);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                pixels[y * pitch + x] = static_cast<uint8_t>(random());
+            }
+        }
+        for (auto _ : state) {
+            sdl2::peer::Blit(picture, 0, 0, kWidth, kHeight, window, 0, 0);
+            if (flush) {
+                sdl2::peer::Show(window);
+            }
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
+        state.counters["Mpixels/s"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6,
+                               benchmark::Counter::kIsRate);
+    } else {
+        state.SkipWithError("no window surface");
+    }
+    sdl2::peer::Destroy(picture);
+    sdl2::peer::Destroy(window);
+}
+
+void BM_PresentSdlWindow(benchmark::State& state) {
+    RunSdl(state, false);
+}
+void BM_PresentSdlWindowShown(benchmark::State& state) {
+    RunSdl(state, true);
+}
+void BM_PeerSdlBlit8To32(benchmark::State& state) {
+    RunSdlPeer(state, false);
+}
+void BM_PeerSdlBlit8To32Shown(benchmark::State& state) {
+    RunSdlPeer(state, true);
 }
 
 void BM_PresentStage(benchmark::State& state) {
@@ -143,4 +230,8 @@ BENCHMARK(BM_PresentStage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStageDefaultPalette)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStageWithHostCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentSpriteRect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSdlWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerSdlBlit8To32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSdlWindowShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerSdlBlit8To32Shown)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -32,6 +32,11 @@ BOOL WINAPI ScreenSaverVerifyingPassword();
 // saver window). After the number of frames given with --frames the framework saves the
 // --screenshot picture and posts WM_CLOSE to that window.
 void WINAPI ScreenSaverFrameDone(HWND window);
+// The saver's frame loop calls this as each frame starts, with the tick count at which the
+// next frame is due. Until then an empty PeekMessageA sleeps until input, a posted message or
+// a timer arrives instead of for at most 1 ms: the loop polls as before, but the process
+// sleeps between frames.
+void WINAPI ScreenSaverNextFrameDue(HWND window, DWORD dueTick);
 // True, with the seed in `seed`, when the command line fixed the random seed (--seed N); the
 // saver then seeds its generator with it instead of the time in seconds.
 BOOL WINAPI ScreenSaverSeed(unsigned* seed);

@@ -37,6 +37,7 @@ void RunFrameLoop(HWND window) {
     const DWORD period = Edition().framePeriod;
     while (!Shell().stopped) {
         const DWORD start = GetTickCount();
+        ScreenSaverNextFrameDue(window, start + period);
         AdvanceScene();
         ScreenSaverFrameDone(window);
         if (Pump(window, start, period) == PumpEnd::Stop) {

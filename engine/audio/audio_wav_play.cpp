@@ -232,8 +232,9 @@ void mAudioWAV::CloseDevice() {
         notifyWindow = nullptr;
     }
     UnregisterClassA(kAudioWindowClass, EngineWindowModule());
-    FreeRing();
+    // The file lets go of the ring before the ring goes.
     SetBuffer(nullptr, 0, 0);
+    FreeRing();
     streamInfo->playing = 0;
     streamInfo->paused = 0;
     streamInfo->streamPosition = 0;

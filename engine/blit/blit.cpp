@@ -14,14 +14,7 @@
 
 namespace {
 
-struct CopySpan {
-    uint8_t* dst;
-    const uint8_t* src;
-    ptrdiff_t dstPitch;
-    ptrdiff_t srcPitch;
-    size_t width;
-    LONG rows;
-};
+using CopySpan = blit::Span;
 
 // Both surfaces 8-bit, the rectangle cut to what both hold; false when nothing is left.
 bool PlanCopy(const SurfaceInfo& src, const SurfaceInfo& dst, const RECT* rect, LONG sourceX,
@@ -44,7 +37,7 @@ bool PlanCopy(const SurfaceInfo& src, const SurfaceInfo& dst, const RECT* rect, 
     span->dstPitch = dst.pitch;
     span->srcPitch = src.pitch;
     span->width = static_cast<size_t>(right - left);
-    span->rows = static_cast<LONG>(bottom - top);
+    span->rows = static_cast<long>(bottom - top);
     return true;
 }
 
@@ -55,9 +48,7 @@ void mBitmap::BlitOpaque(mBitmap* destination, const RECT* rect, LONG sourceX, L
     if (!destination || !PlanCopy(surface, *destination->info, rect, sourceX, sourceY, &s)) {
         return;
     }
-    for (LONG r = 0; r < s.rows; ++r, s.dst += s.dstPitch, s.src += s.srcPitch) {
-        blit::CopyRow(s.dst, s.src, s.width);
-    }
+    blit::CopyRect(s);
 }
 
 void mBitmap::BlitTransparent(mBitmap* destination, const RECT* rect, LONG sourceX, LONG sourceY) {
@@ -65,10 +56,7 @@ void mBitmap::BlitTransparent(mBitmap* destination, const RECT* rect, LONG sourc
     if (!destination || !PlanCopy(surface, *destination->info, rect, sourceX, sourceY, &s)) {
         return;
     }
-    const uint8_t key = static_cast<uint8_t>(surface.keyColor);
-    for (LONG r = 0; r < s.rows; ++r, s.dst += s.dstPitch, s.src += s.srcPitch) {
-        blit::TransparentRow(s.dst, s.src, s.width, key);
-    }
+    blit::TransparentRect(s, static_cast<uint8_t>(surface.keyColor));
 }
 
 void mBitmap::BlitRemapped(mBitmap* destination, const RECT* rect, LONG sourceX, LONG sourceY) {
@@ -105,13 +93,9 @@ void mBitmap::CopyRemapped(mBitmap* destination, const RECT* rect, LONG sourceX,
     if (!PlanCopy(surface, *destination->info, rect, sourceX, sourceY, &s)) {
         return;
     }
-    const uint8_t* table = surface.remapTable;
-    const uint8_t key = static_cast<uint8_t>(surface.keyColor);
-    for (LONG r = 0; r < s.rows; ++r, s.dst += s.dstPitch, s.src += s.srcPitch) {
-        if (transparent) {
-            blit::TransparentRemapRow(s.dst, s.src, s.width, key, table);
-        } else {
-            blit::RemapRow(s.dst, s.src, s.width, table);
-        }
+    if (transparent) {
+        blit::TransparentRemapRect(s, static_cast<uint8_t>(surface.keyColor), surface.remapTable);
+    } else {
+        blit::RemapRect(s, surface.remapTable);
     }
 }

@@ -1,6 +1,8 @@
-// Row kernels of the copy routines: one row of 8-bit pixels each, no clipping. The rectangle
-// routines of mBitmap drive them row by row. Only the per-pixel result is fixed; the kernels
-// move 8 or 16 bytes at a time where they can.
+// Rectangle kernels of the copy routines: `rows` rows of `width` 8-bit pixels, each surface
+// stepping by its own pitch; no clipping. The rectangle routines of mBitmap call one kernel per
+// rectangle, so the choice of vector code and any table set-up happen once per rectangle, not
+// once per row. Only the per-pixel result is fixed; the kernels move up to 32 bytes at a time,
+// and short rows are moved inline with overlapping stores instead of calls to memcpy.
 #pragma once
 
 #include <cstddef>
@@ -8,23 +10,34 @@
 
 namespace blit {
 
-// dst[i] = src[i].
-void CopyRow(uint8_t* dst, const uint8_t* src, size_t count);
+// A rectangle of pixels to move: the first row of each surface and their pitches.
+struct Span {
+    uint8_t* dst;
+    const uint8_t* src;
+    ptrdiff_t dstPitch;
+    ptrdiff_t srcPitch;
+    size_t width;
+    long rows;
+};
 
-// dst[i] = table[src[i]].
-void RemapRow(uint8_t* dst, const uint8_t* src, size_t count, const uint8_t* table);
+// dst = src.
+void CopyRect(const Span& span);
 
-// dst[i] = src[i] wherever src[i] != key; key pixels leave dst untouched.
-void TransparentRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key);
+// dst = table[src].
+void RemapRect(const Span& span, const uint8_t* table);
 
-// dst[i] = table[src[i]] wherever src[i] != key (the key is compared untranslated).
-void TransparentRemapRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key,
-                         const uint8_t* table);
+// dst = src wherever src != key; key pixels leave dst untouched.
+void TransparentRect(const Span& span, uint8_t key);
 
-// dst[i] = value.
-void FillRow(uint8_t* dst, uint8_t value, size_t count);
+// dst = table[src] wherever src != key (the key is compared untranslated).
+void TransparentRemapRect(const Span& span, uint8_t key, const uint8_t* table);
 
-// Tests and benchmarks: with true, the portable kernels run even where AVX2 is available.
-void UsePortableKernels(bool on);
+// `rows` rows of `width` pixels from dst, step `pitch`, set to value (span.src unused).
+void FillRect(uint8_t* dst, ptrdiff_t pitch, size_t width, long rows, uint8_t value);
+
+// The kernel sets, from the portable one up; Best is whatever the processor has.
+enum class KernelSet { Portable, Avx2, Avx512, Best };
+// Tests and benchmarks: no kernels beyond `most` run, even where the processor has them.
+void LimitKernels(KernelSet most);
 
 }  // namespace blit

@@ -1,10 +1,14 @@
-// AVX2 row kernels. Transparent rows merge 32 pixels at a time without branches: the key
+// AVX2 rectangle kernels. Transparent rows merge 32 pixels at a time without branches: the key
 // pixels take the destination's bytes back, so the result per pixel is the rule's, and runs
 // that change every few pixels cost no mispredicted branches. Remapping looks up 32 pixels at
-// a time in the 256-byte table held as sixteen 16-byte rows: for row k, the pixels whose high
-// nibble is k are brought to 0x70..0x7F by a saturating add (every other pixel saturates to
-// 0x80 or more, which the byte shuffle turns into 0), so one shuffle per row and an OR
-// assemble the translation.
+// a time in the 256-byte table held as sixteen 16-byte rows, loaded once per rectangle: for
+// row k, the pixels whose high nibble is k are brought to 0x70..0x7F by a saturating add
+// (every other pixel saturates to 0x80 or more, which the byte shuffle turns into 0), so one
+// shuffle per row and an OR assemble the translation.
+//
+// Each merge is idempotent, so a row's last block overlaps the one before it instead of ending
+// in a pixel-by-pixel tail; rows narrower than a block go through 16- or 8-byte blocks or, below
+// 8 pixels, one pixel at a time.
 #include "engine/blit/blit_rows_avx2.h"
 
 #if VELMORA_BLIT_AVX2
@@ -45,20 +49,87 @@ VELMORA_AVX2 inline __m256i Translate(__m256i v, const Table& t) {
     return out;
 }
 
-// Two blocks per pass share each table row once it is loaded.
-VELMORA_AVX2 inline void Translate2(__m256i* a, __m256i* b, const Table& t) {
-    const __m256i lift = _mm256_set1_epi8(0x70);
-    const __m256i step = _mm256_set1_epi8(16);
-    __m256i va = *a, vb = *b;
-    __m256i ra = _mm256_setzero_si256(), rb = _mm256_setzero_si256();
-    for (int k = 0; k < 16; ++k) {
-        ra = _mm256_or_si256(ra, _mm256_shuffle_epi8(t.rows[k], _mm256_adds_epu8(va, lift)));
-        rb = _mm256_or_si256(rb, _mm256_shuffle_epi8(t.rows[k], _mm256_adds_epu8(vb, lift)));
-        va = _mm256_sub_epi8(va, step);
-        vb = _mm256_sub_epi8(vb, step);
+VELMORA_AVX2 inline __m128i Load16(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+VELMORA_AVX2 inline void Store16(uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// The 16-byte form of Translate, for blocks of 16 or 8 pixels.
+VELMORA_AVX2 inline __m128i Translate16(__m128i v, const Table& t) {
+    return _mm256_castsi256_si128(Translate(_mm256_castsi128_si256(v), t));
+}
+
+// One block of kStep (32, 16 or 8) pixels at d and s, keyed and/or translated.
+template <size_t kStep, bool kKeyed, bool kRemap>
+VELMORA_AVX2 inline void MergeBlock(uint8_t* d, const uint8_t* s, __m256i keys, const Table& t) {
+    if constexpr (kStep == 32) {
+        const __m256i v = Load(s);
+        __m256i out = kRemap ? Translate(v, t) : v;
+        if (kKeyed) {
+            out = _mm256_blendv_epi8(out, Load(d), _mm256_cmpeq_epi8(v, keys));
+        }
+        Store(d, out);
+    } else {
+        const __m128i v =
+            kStep == 16 ? Load16(s) : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+        __m128i out = kRemap ? Translate16(v, t) : v;
+        if (kKeyed) {
+            const __m128i old =
+                kStep == 16 ? Load16(d) : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
+            out = _mm_blendv_epi8(out, old, _mm_cmpeq_epi8(v, _mm256_castsi256_si128(keys)));
+        }
+        if (kStep == 16) {
+            Store16(d, out);
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
+        }
     }
-    *a = ra;
-    *b = rb;
+}
+
+// One row of at least kStep pixels: whole blocks from the left, then one ending at the row's
+// end.
+template <size_t kStep, bool kKeyed, bool kRemap>
+VELMORA_AVX2 inline void MergeRow(uint8_t* d, const uint8_t* s, size_t count, __m256i keys,
+                                  const Table& t) {
+    size_t i = 0;
+    for (; i + kStep <= count; i += kStep) {
+        MergeBlock<kStep, kKeyed, kRemap>(d + i, s + i, keys, t);
+    }
+    if (i < count) {
+        MergeBlock<kStep, kKeyed, kRemap>(d + count - kStep, s + count - kStep, keys, t);
+    }
+}
+
+// All rows of a rectangle: keyed and/or translated. Rows narrower than 8 pixels go one pixel
+// at a time.
+template <bool kKeyed, bool kRemap>
+VELMORA_AVX2 void Rect(const Span& s, uint8_t key, const uint8_t* table) {
+    Table t;
+    if (kRemap) {
+        LoadTable(table, &t);
+    }
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+    uint8_t* dst = s.dst;
+    const uint8_t* src = s.src;
+    const size_t count = s.width;
+    for (long r = 0; r < s.rows; ++r, dst += s.dstPitch, src += s.srcPitch) {
+        if (count >= 32) {
+            MergeRow<32, kKeyed, kRemap>(dst, src, count, keys, t);
+        } else if (count >= 16) {
+            MergeRow<16, kKeyed, kRemap>(dst, src, count, keys, t);
+        } else if (count >= 8) {
+            MergeRow<8, kKeyed, kRemap>(dst, src, count, keys, t);
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                if (!kKeyed || src[i] != key) {
+                    dst[i] = kRemap ? table[src[i]] : src[i];
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -68,57 +139,16 @@ bool Available() {
     return available;
 }
 
-VELMORA_AVX2 void RemapRow(uint8_t* dst, const uint8_t* src, size_t count, const uint8_t* table) {
-    Table t;
-    LoadTable(table, &t);
-    for (; count >= 64; count -= 64, src += 64, dst += 64) {
-        __m256i a = Load(src), b = Load(src + 32);
-        Translate2(&a, &b, t);
-        Store(dst, a);
-        Store(dst + 32, b);
-    }
-    for (; count >= 32; count -= 32, src += 32, dst += 32) {
-        Store(dst, Translate(Load(src), t));
-    }
-    for (size_t i = 0; i < count; ++i) {
-        dst[i] = table[src[i]];
-    }
+void RemapRect(const Span& span, const uint8_t* table) {
+    Rect<false, true>(span, 0, table);
 }
 
-VELMORA_AVX2 void TransparentRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key) {
-    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
-    for (; count >= 32; count -= 32, src += 32, dst += 32) {
-        const __m256i v = Load(src);
-        Store(dst, _mm256_blendv_epi8(v, Load(dst), _mm256_cmpeq_epi8(v, keys)));
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (src[i] != key) {
-            dst[i] = src[i];
-        }
-    }
+void TransparentRect(const Span& span, uint8_t key) {
+    Rect<true, false>(span, key, nullptr);
 }
 
-VELMORA_AVX2 void TransparentRemapRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key,
-                                      const uint8_t* table) {
-    Table t;
-    LoadTable(table, &t);
-    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
-    for (; count >= 64; count -= 64, src += 64, dst += 64) {
-        const __m256i va = Load(src), vb = Load(src + 32);
-        __m256i a = va, b = vb;
-        Translate2(&a, &b, t);
-        Store(dst, _mm256_blendv_epi8(a, Load(dst), _mm256_cmpeq_epi8(va, keys)));
-        Store(dst + 32, _mm256_blendv_epi8(b, Load(dst + 32), _mm256_cmpeq_epi8(vb, keys)));
-    }
-    for (; count >= 32; count -= 32, src += 32, dst += 32) {
-        const __m256i v = Load(src);
-        Store(dst, _mm256_blendv_epi8(Translate(v, t), Load(dst), _mm256_cmpeq_epi8(v, keys)));
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (src[i] != key) {
-            dst[i] = table[src[i]];
-        }
-    }
+void TransparentRemapRect(const Span& span, uint8_t key, const uint8_t* table) {
+    Rect<true, true>(span, key, table);
 }
 
 }  // namespace blit::avx2

@@ -1,9 +1,8 @@
-// AVX2 versions of the row kernels, for processors that have it (chosen at run time by
+// AVX2 versions of the rectangle kernels, for processors that have it (chosen at run time by
 // blit_rows.cpp). Same contracts as the kernels of blit_rows.h.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "engine/blit/blit_rows.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define VELMORA_BLIT_AVX2 1
@@ -13,10 +12,9 @@
 namespace blit::avx2 {
 
 bool Available();
-void RemapRow(uint8_t* dst, const uint8_t* src, size_t count, const uint8_t* table);
-void TransparentRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key);
-void TransparentRemapRow(uint8_t* dst, const uint8_t* src, size_t count, uint8_t key,
-                         const uint8_t* table);
+void RemapRect(const Span& span, const uint8_t* table);
+void TransparentRect(const Span& span, uint8_t key);
+void TransparentRemapRect(const Span& span, uint8_t key, const uint8_t* table);
 
 }  // namespace blit::avx2
 #endif

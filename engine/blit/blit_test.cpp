@@ -110,14 +110,15 @@ void CheckCopy(const CopyCase& c, mBitmap& src, mBitmap& dst, std::mt19937& rng)
 }
 
 // Every copy, at widths across the 8-, 16-, 32- and 64-pixel steps, at odd and even source
-// and destination addresses and between all row orders, equals the per-pixel rule; with the
-// vector kernels of the machine and with the portable ones.
+// and destination addresses and between all row orders, equals the per-pixel rule; with each
+// set of kernels the machine has.
 TEST(BlitTest, CopiesMatchThePerPixelRule) {
     std::mt19937 rng(7);
     const LONG kWidths[] = {1,  2,  3,  4,  5,  7,  8,  9,  15, 16,
                             17, 24, 31, 32, 33, 47, 64, 65, 97, 130};
-    for (bool portable : {false, true}) {
-        blit::UsePortableKernels(portable);
+    for (blit::KernelSet set :
+         {blit::KernelSet::Best, blit::KernelSet::Avx2, blit::KernelSet::Portable}) {
+        blit::LimitKernels(set);
         for (DWORD flags = 0; flags < 4; ++flags) {
             for (DWORD srcDown : {0, 1}) {
                 for (DWORD dstDown : {0, 1}) {
@@ -133,12 +134,12 @@ TEST(BlitTest, CopiesMatchThePerPixelRule) {
                         for (LONG sx : {0, 1, 2, 3}) {
                             const CopyCase c = {flags, width, sx};
                             SCOPED_TRACE(testing::Message()
-                                         << "portable " << portable << " flags " << flags
-                                         << " rows " << srcDown << dstDown << " width " << width
-                                         << " sx " << sx);
+                                         << "kernels " << int(set) << " flags " << flags << " rows "
+                                         << srcDown << dstDown << " width " << width << " sx "
+                                         << sx);
                             CheckCopy(c, src, dst, rng);
                             if (HasFatalFailure()) {
-                                blit::UsePortableKernels(false);
+                                blit::LimitKernels(blit::KernelSet::Best);
                                 return;
                             }
                         }
@@ -147,7 +148,7 @@ TEST(BlitTest, CopiesMatchThePerPixelRule) {
             }
         }
     }
-    blit::UsePortableKernels(false);
+    blit::LimitKernels(blit::KernelSet::Best);
 }
 
 TEST(BlitTest, RemappedCopiesFollowTheDestinationsColours) {

@@ -21,9 +21,7 @@ void mBitmap::FillRects(DWORD index, const RECT* rects, LONG count) {
             continue;
         }
         BYTE* row = surface.topRow + static_cast<ptrdiff_t>(top) * surface.pitch + left;
-        for (LONG r = top; r < bottom; ++r, row += surface.pitch) {
-            blit::FillRow(row, value, static_cast<size_t>(right - left));
-        }
+        blit::FillRect(row, surface.pitch, static_cast<size_t>(right - left), bottom - top, value);
     }
 }
 

@@ -4,8 +4,6 @@
 // decoded without harm. Skipped when the corpus folder is absent.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 
 #include "engine/flic/image_flic.h"
 #include "flic_playback.h"
+#include "testing/corpus.h"
 
 namespace {
 
@@ -21,36 +20,8 @@ namespace fs = std::filesystem;
 
 const fs::path kCorpus = VELMORA_CORPUS_DIR;
 
-bool IsFlic(const fs::path& path) {
-    std::string ext = path.extension().string();
-    for (char& ch : ext) {
-        ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    }
-    return ext == ".FLI" || ext == ".FLC" || ext == ".CEL";
-}
-
 std::vector<fs::path> FlicFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder)) {
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            if (entry.is_regular_file() && IsFlic(entry.path())) {
-                files.push_back(entry.path());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
+    return fixtures::CorpusFiles(folder, {".FLI", ".FLC", ".CEL"});
 }
 
 std::vector<char> ReadBytes(const fs::path& path) {
@@ -84,13 +55,12 @@ TEST(FlicCorpusTest, FilesWithAnOracleDecodeToItsPictures) {
     }
     int compared = 0;
     for (const fs::path& file : files) {
-        const fs::path oracle =
-            kCorpus / "oracle" / (fs::relative(file, kCorpus).string() + ".crc");
+        const fs::path oracle = fixtures::OracleOf(kCorpus, file);
         if (!fs::exists(oracle)) {
             continue;
         }
         SCOPED_TRACE(file.string());
-        const std::vector<std::string> expected = ReadLines(oracle);
+        const std::vector<std::string> expected = fixtures::ReadLines(oracle);
         EXPECT_EQ(LinesFromMemory(file), expected);
         EXPECT_EQ(LinesFromDisk(file), expected);
         ++compared;

@@ -178,23 +178,14 @@ void mImageFlic::Draw(LONG x, LONG y, const RECT* clip) {
     if (!work || targetInfo->bitsPerPixel != 8) {
         return;  // the work bitmap holds 8-bit pixels only
     }
-    int64_t left = 0, top = 0, right = targetInfo->width, bottom = targetInfo->height;
-    if (clip) {
-        left = std::max<int64_t>(left, clip->left);
-        top = std::max<int64_t>(top, clip->top);
-        right = std::min<int64_t>(right, clip->right);
-        bottom = std::min<int64_t>(bottom, clip->bottom);
-    }
-    left = std::max<int64_t>(left, x);
-    top = std::max<int64_t>(top, y);
-    right = std::min<int64_t>(right, int64_t(x) + workInfo->width);
-    bottom = std::min<int64_t>(bottom, int64_t(y) + workInfo->height);
-    if (top >= bottom || left >= right) {
+    FrameSpan span;
+    if (!VisibleSpan(x, y, clip, &span)) {
         return;
     }
-    const RECT rect{LONG(left), LONG(top), LONG(right), LONG(bottom)};
-    const LONG sx = LONG(left - x);
-    const LONG sy = LONG(top - y);
+    // Inside the target, so these sums fit.
+    const RECT rect{x + span.sx, y + span.sy, x + span.ex, y + span.ey};
+    const LONG sx = span.sx;
+    const LONG sy = span.sy;
     switch (workInfo->drawFlags) {
         case 0:
             work->BlitOpaque(target, &rect, sx, sy);

@@ -1,6 +1,9 @@
 // mImageBitmap: construction, destruction and the base bodies of the codec slots 6 to 11.
 #include "engine/image/image_bitmap.h"
 
+#include <algorithm>
+#include <cstdint>
+
 mImageBitmap::mImageBitmap() : imageInfo(&ownImageInfo), frameInfo(&ownFrameInfo) {
     ownFrameInfo.current = -1;
 }
@@ -69,4 +72,27 @@ void mImageBitmap::SetKeyColor(DWORD index) {
 
 void mImageBitmap::SetRemap(LONG flag) {
     frameInfo->remap = flag;
+}
+
+bool mImageBitmap::VisibleSpan(LONG x, LONG y, const RECT* clip, FrameSpan* span) const {
+    if (!targetInfo) {
+        return false;
+    }
+    int64_t left = 0, top = 0, right = targetInfo->width, bottom = targetInfo->height;
+    if (clip) {
+        left = std::max<int64_t>(left, clip->left);
+        top = std::max<int64_t>(top, clip->top);
+        right = std::min<int64_t>(right, clip->right);
+        bottom = std::min<int64_t>(bottom, clip->bottom);
+    }
+    // In 64 bits: a picture placed far outside the target must not wrap into view.
+    const int64_t sx = std::max<int64_t>(left - x, 0);
+    const int64_t sy = std::max<int64_t>(top - y, 0);
+    const int64_t ex = std::min<int64_t>(right - x, frameInfo->width);
+    const int64_t ey = std::min<int64_t>(bottom - y, frameInfo->height);
+    if (sx >= ex || sy >= ey) {
+        return false;
+    }
+    *span = FrameSpan{LONG(sx), LONG(sy), LONG(ex), LONG(ey)};
+    return true;
 }

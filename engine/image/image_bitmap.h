@@ -13,6 +13,12 @@
 // Entries of the deep-colour conversion table: 4 bits each of red, green and blue.
 constexpr LONG kConversionTableSize = 4096;
 
+// The part of a frame a drawing shows: columns sx .. ex - 1 and rows sy .. ey - 1 in frame
+// coordinates (row 0 = the top row).
+struct FrameSpan {
+    LONG sx, sy, ex, ey;
+};
+
 class mImageBitmap : public virtual mFile, public virtual mImage {
 public:
     // Both records cleared, current = -1, no target, no conversion table.
@@ -59,6 +65,15 @@ public:
     // byte used (of plane 0); an unsupported depth writes nothing and returns `source`.
     const BYTE* ConvertRow(const BYTE* source, BYTE* destination, LONG count, LONG planeStride,
                            LONG sx = 0) const;
+
+    // The part of the frame that a drawing with its top-left corner at (x, y) shows through
+    // the clip rectangle (null: the whole target) cut to the target. False when nothing is
+    // visible or there is no target.
+    bool VisibleSpan(LONG x, LONG y, const RECT* clip, FrameSpan* span) const;
+    // First byte of the target's row at y (counted from its top) and column x.
+    BYTE* TargetPixel(LONG x, LONG y) const {
+        return targetInfo->topRow + ptrdiff_t(y) * targetInfo->pitch + x;
+    }
 
     ImageInfo* imageInfo;               // points at ownImageInfo
     FrameInfo* frameInfo;               // points at ownFrameInfo

@@ -2,6 +2,7 @@
 // row of 1-, 4-, 8-, 16- or 24-bit pixels (packed or planar) into 8-bit colour indices.
 #include "engine/image/image_bitmap.h"
 
+#include "engine/image/global_buffer.h"
 #include "engine/object/memory_routines.h"
 
 namespace {
@@ -87,13 +88,8 @@ void mImageBitmap::BuildConversionTable() {
     if (source <= 8 || !targetInfo || targetInfo->bitsPerPixel * targetInfo->planes > 8) {
         return;
     }
-    conversionBlock = GlobalAlloc(GHND, kConversionTableSize);
-    conversionTable = conversionBlock ? static_cast<BYTE*>(GlobalLock(conversionBlock)) : nullptr;
+    conversionTable = static_cast<BYTE*>(AllocLocked(&conversionBlock, kConversionTableSize));
     if (!conversionTable) {
-        if (conversionBlock) {
-            GlobalFree(conversionBlock);
-            conversionBlock = nullptr;
-        }
         Error(kClassImageBitmap, kErrOutOfMemory);
         return;
     }
@@ -104,11 +100,7 @@ void mImageBitmap::BuildConversionTable() {
 }
 
 void mImageBitmap::FreeConversionTable() {
-    if (conversionBlock) {
-        GlobalUnlock(conversionBlock);
-        GlobalFree(conversionBlock);
-    }
-    conversionBlock = nullptr;
+    FreeLocked(&conversionBlock);
     conversionTable = nullptr;
 }
 

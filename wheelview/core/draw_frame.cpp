@@ -1,109 +1,149 @@
-// DrawFrame: each screen column of the wheel is split into segments at the run boundaries of
-// its near-side picture column (and of its far-side column where the near side is
-// transparent), and each segment is one vertical fill straight into video memory.
+// DrawFrame: every screen column of the wheel is its near-side column image, shaded, with the
+// far-side column image, shaded darker, showing where the near side is transparent, stored
+// straight into video memory. A machine word of rows is shaded at once: every colour is 0 or
+// odd (code x 36 - 35), so the lowest bit of each byte says whether the row is opaque.
 #include "wheelview/core/wheel.h"
+
+#if defined(__SSE2__) && !defined(WHEELVIEW_PORTABLE_FRAMES)
+#define WHEELVIEW_SSE2_FRAMES
+#include "wheelview/core/draw_blocks_sse2.h"
+#endif
 
 namespace {
 
-// A picture column walked run by run; end is the row after the current run.
-struct RunCursor {
-    const Run* run;
-    int32_t end;
-};
+constexpr RowWord kLowBits = ~RowWord(0) / 0xFF;  // 01h in every byte
 
-// Steps past the current run unless it is the list's last. Whether it moved.
-inline bool StepPast(RunCursor& cursor) {
-    if (!cursor.run->next) {
-        return false;
+// The shaded rows of one word: the near side's where it is opaque, else the far side's.
+inline RowWord ShadeWord(RowWord front, RowWord back, bool opaque, int frontShade, int backShade) {
+    if (opaque) {
+        return front + kLowBits * RowWord(frontShade);
     }
-    cursor.run = cursor.run->next;
-    cursor.end += cursor.run->length;
-    return true;
+    RowWord frontOpaque = front & kLowBits;
+    RowWord backOpaque = back & kLowBits;
+    RowWord nearSide = front + frontOpaque * RowWord(frontShade);
+    RowWord farSide = back + backOpaque * RowWord(backShade);
+    return nearSide | (farSide & ~(frontOpaque * 0xFF));
 }
 
-// Writes colour into rows top to end - 1 of one screen column, from the bottom row up; rows
-// below the screen are not written.
-inline void FillSegment(uint8_t DOS_FAR* column, int32_t top, int32_t end, uint8_t colour) {
-    int32_t last = end - 1 < kScreenHeight - 1 ? end - 1 : kScreenHeight - 1;
-    if (top > last) {
-        return;
-    }
-    uint8_t DOS_FAR* pixel = column + last * kScreenWidth;
-    for (int32_t rows = last - top + 1; rows > 0; --rows) {
-        *pixel = colour;
-        pixel -= kScreenWidth;
+// Stores a word's rows down one screen column, the topmost row first, taking them out of the
+// word two at a time.
+inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
+#pragma GCC unroll 2
+    for (int shift = 0; shift < kRowsPerWord * 8; shift += 32) {
+        uint32_t four = uint32_t(rows >> shift);
+        uint16_t two = uint16_t(four);
+        VideoPoke(pixel, uint8_t(two));
+        VideoPoke(pixel + kScreenWidth, uint8_t(two >> 8));
+        two = uint16_t(four >> 16);
+        VideoPoke(pixel + 2 * kScreenWidth, uint8_t(two));
+        VideoPoke(pixel + 3 * kScreenWidth, uint8_t(two >> 8));
+        pixel += 4 * kScreenWidth;
     }
 }
 
-// One screen column from the runs of its near (front) and far (back) picture columns, each
-// segment shaded by its side. The picture goes on below the screen, but nothing there shows,
-// so the walk ends at the screen's last row. A picture column that ends above it leaves the
-// rest of the screen column black.
-void DrawColumn(uint8_t DOS_FAR* column, const Run* frontRun, const Run* backRun, int frontShade,
-                int backShade) {
-    if (!frontRun || !backRun) {
-        FillSegment(column, 0, kScreenHeight, 0);  // no picture loaded
-        return;
+// Stores a word's rows down two adjacent screen columns: every row's byte doubled into a
+// 16-bit store, the even rows from one word of doubled bytes and the odd rows from another.
+inline void StoreTwinWord(uint8_t DOS_FAR* pixel, RowWord rows) {
+    constexpr RowWord kEvenBytes = ~RowWord(0) / 0xFFFF * 0xFF;  // 00FFh in every 16 bits
+    RowWord even = (rows & kEvenBytes) * 0x101;
+    RowWord odd = (rows >> 8 & kEvenBytes) * 0x101;
+#pragma GCC unroll 4
+    for (int row = 0; row < kRowsPerWord; row += 2) {
+        VideoPoke16(pixel, uint16_t(even));
+        VideoPoke16(pixel + kScreenWidth, uint16_t(odd));
+        even >>= 16;
+        odd >>= 16;
+        pixel += 2 * kScreenWidth;
     }
-    RunCursor front = {frontRun, frontRun->length};
-    RunCursor back = {backRun, backRun->length};
-    int32_t top = 0;
-    while (top < kScreenHeight) {
-        uint8_t colour;
-        int32_t end;
-        bool moved = false;
-        if (front.run->colour != 0) {
-            // The near side hides the far side: back boundaries inside the run do not split it.
-            colour = uint8_t(front.run->colour + frontShade);
-            end = front.end;
-            while (back.end <= front.end && StepPast(back)) {
-                moved = true;
-            }
-            moved |= StepPast(front);
+}
+
+// One band of one screen column (or twin columns) from the selected band block.
+template <int kWords, bool kTwin>
+void DrawBand(uint8_t DOS_FAR* pixel, const RowWord* front, const RowWord* back,
+              const uint8_t* opaque, int frontShade, int backShade) {
+#pragma GCC unroll 4
+    for (int i = 0; i < kWords; ++i) {
+        RowWord rows = ShadeWord(SelectedRead(front + i), SelectedRead(back + i),
+                                 SelectedRead(opaque + i) != 0, frontShade, backShade);
+        if (kTwin) {
+            StoreTwinWord(pixel, rows);
         } else {
-            colour = back.run->colour;
-            if (colour != 0) {
-                colour = uint8_t(colour + backShade);
-            }
-            if (back.end < front.end) {
-                end = back.end;
-                moved = StepPast(back);
-            } else {
-                end = front.end;
-                moved = StepPast(front);
-                if (back.end == end) {
-                    moved |= StepPast(back);
-                }
-            }
+            StoreWord(pixel, rows);
         }
-        if (end > top) {
-            FillSegment(column, top, end, colour);
-            top = end;
-        } else if (!moved) {
-            break;  // both lists are spent: the segment makes no progress
+        pixel += kRowsPerWord * kScreenWidth;
+    }
+}
+
+// One band of every screen column of the wheel.
+template <int kBand>
+void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_t* front,
+                     const ptrdiff_t* back) {
+    constexpr int kWords = kBandWords[kBand];
+    const RowWord* images = FarSelect(wheel.bands[kBand]);
+    const uint8_t* opaque =
+        reinterpret_cast<const uint8_t*>(images + kPictureColumns * kImageWords);
+    uint8_t DOS_FAR* top = screen + (kBand == 0 ? 0 : kBandRows[0]) * kScreenWidth;
+    for (int k = 0; k < kWheelWidth; ++k) {
+        int x = kWheelLeft + k;
+        int backShade = BackShadeAt(x);
+        int frontShade = kRampShades - 1 - backShade;
+        const RowWord* frontImage = images + front[k] / kRowsPerWord;
+        const RowWord* backImage = images + back[k] / kRowsPerWord;
+        const uint8_t* frontOpaque = opaque + front[k] / kRowsPerWord;
+        if (wheel.sameAsNext[k]) {
+            DrawBand<kWords, true>(top + x, frontImage, backImage, frontOpaque, frontShade,
+                                   backShade);
+            ++k;
+        } else {
+            DrawBand<kWords, false>(top + x, frontImage, backImage, frontOpaque, frontShade,
+                                    backShade);
         }
     }
-    FillSegment(column, top, kScreenHeight, 0);
+}
+
+// Rows the near side's runs do not reach are black (only hand-made run lists end so early).
+void BlackenBelow(uint8_t DOS_FAR* column, int top) {
+    for (int row = top; row < kScreenHeight; ++row) {
+        VideoPoke(column + row * kScreenWidth, 0);
+    }
 }
 
 }  // namespace
 
 void DrawFrame(Wheel& wheel, uint8_t DOS_FAR* screen) {
+    if (!wheel.bands[0]) {
+        for (int x = kWheelLeft; x <= kWheelRight; ++x) {
+            BlackenBelow(screen + x, 0);  // no picture loaded
+        }
+        AdvanceAngle(wheel);
+        return;
+    }
+    // Where each screen column's near and far images start in a band block.
     int offset = RotationOffset(wheel);
-    for (int x = kWheelLeft; x <= kWheelRight; ++x) {
-        int k = x - kWheelLeft;
-        int back = wheel.backColumn[k] + offset;
-        int front = wheel.frontColumn[k] + offset;
-        if (back > kPictureColumns - 1) {
-            back -= kPictureColumns;
+    ptrdiff_t front[kWheelWidth], back[kWheelWidth];
+    for (int k = 0; k < kWheelWidth; ++k) {
+        int nearColumn = wheel.frontColumn[k] + offset;
+        int farColumn = wheel.backColumn[k] + offset;
+        nearColumn -= nearColumn > kPictureColumns - 1 ? kPictureColumns : 0;
+        farColumn -= farColumn > kPictureColumns - 1 ? kPictureColumns : 0;
+        front[k] = ptrdiff_t(nearColumn) * kImageBytes;
+        back[k] = ptrdiff_t(farColumn) * kImageBytes;
+    }
+    static_assert(kBands == 2, "the bands drawn below");
+#if defined(WHEELVIEW_SSE2_FRAMES)
+    ColumnShades shades;
+    FillColumnShades(shades);
+    DrawBandBlocks<0>(wheel, screen, front, back, shades);
+    DrawBandBlocks<1>(wheel, screen, front, back, shades);
+#else
+    DrawBandColumns<0>(wheel, screen, front, back);
+    DrawBandColumns<1>(wheel, screen, front, back);
+#endif
+    for (int k = 0; k < kWheelWidth; ++k) {
+        int shown = wheel.shownRows[front[k] / kImageBytes];
+        if (shown < kScreenHeight) {
+            BlackenBelow(screen + kWheelLeft + k, shown);
         }
-        if (front > kPictureColumns - 1) {
-            front -= kPictureColumns;
-        }
-        int distance = x < kWheelAxis ? kWheelAxis - x : x - kWheelAxis;
-        int backShade = distance / 5;  // darkest in the middle of the far side
-        DrawColumn(screen + x, wheel.columns[front], wheel.columns[back],
-                   kRampShades - 1 - backShade, backShade);
     }
     AdvanceAngle(wheel);
 }

@@ -157,6 +157,7 @@ protected:
         for (int column = 0; column < kPictureColumns; ++column) {
             wheel_.columns[column] = column <= 180 ? near_.data() : far_.data();
         }
+        ASSERT_TRUE(BuildColumnImages(wheel_));
         StartRotation(wheel_);
         BuildColumnMap(wheel_);
         SetOffset(0);

@@ -1,10 +1,10 @@
 // LoadWheel and FreeWheel: the picture file's runs, read through a small buffer, into run lists
-// that live in blocks of memory from DOS.
+// that live in blocks of far memory from DOS.
 #include "wheelview/core/wheel.h"
 
+// A block of runs; the blocks are chained newest first from wheel.blocks.
 struct RunBlock {
-    RunBlock* next;
-    uint16_t used;
+    Far<RunBlock> next;
     Run runs[500];
 };
 
@@ -38,30 +38,41 @@ bool ReadByte(FileReader& reader, uint8_t& byte) {
     return true;
 }
 
-// A column being built: where its next run goes and how much of the cut is still to take.
+// Where new runs go: the newest block and how many of its runs are taken.
+struct RunStore {
+    Far<RunBlock> block;
+    uint16_t used;
+};
+
+// A column being built: its last run so far (kept here until the next one is linked to it) and
+// how much of the cut is still to take.
 struct ColumnBuilder {
-    Run** tail;
+    Far<Run>* first;
+    Far<Run> lastAt;
+    Run last;
     int32_t total;  // rows as stored in the file, cut rows included
     int32_t cut;
 };
 
-Run* NewRun(Wheel& wheel) {
-    RunBlock* block = wheel.blocks;
-    if (!block || block->used == kRunsPerBlock) {
-        block = static_cast<RunBlock*>(DosAllocate(sizeof(RunBlock)));
+Far<Run> NewRun(Wheel& wheel, RunStore& store) {
+    if (!store.block || store.used == kRunsPerBlock) {
+        Far<RunBlock> block = FarAt<RunBlock>(DosAllocate(sizeof(RunBlock)), 0);
         if (!block) {
-            return nullptr;
+            return Far<Run>{};
         }
-        block->next = wheel.blocks;
-        block->used = 0;
+        FarStore(FarAt<Far<RunBlock>>(block, 0), wheel.blocks);
         wheel.blocks = block;
+        store.block = block;
+        store.used = 0;
     }
-    return &block->runs[block->used++];
+    Far<Run> run = FarAt<Run>(store.block, offsetof(RunBlock, runs) + store.used * sizeof(Run));
+    ++store.used;
+    return run;
 }
 
 // Adds rows of one colour to the column; the rows still owed to the cut go first, and a run
 // left with no rows is not kept. False when memory runs out.
-bool AddRun(Wheel& wheel, ColumnBuilder& column, uint8_t colour, uint16_t length) {
+bool AddRun(Wheel& wheel, RunStore& store, ColumnBuilder& column, uint8_t colour, uint16_t length) {
     column.total += length;
     int32_t kept = length;
     if (column.cut > 0) {
@@ -72,15 +83,23 @@ bool AddRun(Wheel& wheel, ColumnBuilder& column, uint8_t colour, uint16_t length
     if (kept == 0) {
         return true;
     }
-    Run* run = NewRun(wheel);
-    if (!run) {
+    Far<Run> at = NewRun(wheel, store);
+    if (!at) {
         return false;
     }
-    run->next = nullptr;
-    run->length = uint16_t(kept);
-    run->colour = colour;
-    *column.tail = run;
-    column.tail = &run->next;
+    Run run;
+    run.next = Far<Run>{};
+    run.length = uint16_t(kept);
+    run.colour = colour;
+    FarStore(at, run);
+    if (column.lastAt) {
+        column.last.next = at;
+        FarStore(column.lastAt, column.last);
+    } else {
+        *column.first = at;
+    }
+    column.lastAt = at;
+    column.last = run;
     return true;
 }
 
@@ -90,15 +109,15 @@ uint8_t CodeColour(uint8_t code) {
 }
 
 // Reads one column; when the data ends, its remaining rows are transparent.
-bool ReadColumn(Wheel& wheel, FileReader& reader, Run** first) {
-    ColumnBuilder column = {first, 0, kCutRows};
-    *first = nullptr;
+bool ReadColumn(Wheel& wheel, RunStore& store, FileReader& reader, Far<Run>* first) {
+    ColumnBuilder column = {first, Far<Run>{}, Run{}, 0, kCutRows};
+    *first = Far<Run>{};
     while (column.total < kPictureRows) {
         uint8_t code, high, low;
         if (!ReadByte(reader, code) || !ReadByte(reader, high) || !ReadByte(reader, low)) {
-            return AddRun(wheel, column, 0, uint16_t(kPictureRows - column.total));
+            return AddRun(wheel, store, column, 0, uint16_t(kPictureRows - column.total));
         }
-        if (!AddRun(wheel, column, CodeColour(code), uint16_t(high << 8 | low))) {
+        if (!AddRun(wheel, store, column, CodeColour(code), uint16_t(high << 8 | low))) {
             return false;
         }
     }
@@ -108,9 +127,12 @@ bool ReadColumn(Wheel& wheel, FileReader& reader, Run** first) {
 }  // namespace
 
 LoadResult LoadWheel(Wheel& wheel, const char* name) {
-    wheel.blocks = nullptr;
-    for (Run*& column : wheel.columns) {
-        column = nullptr;
+    wheel.blocks = Far<RunBlock>{};
+    for (Far<RowWord>& band : wheel.bands) {
+        band = Far<RowWord>{};
+    }
+    for (Far<Run>& column : wheel.columns) {
+        column = Far<Run>{};
     }
     FileReader reader;
     reader.handle = DosOpenFile(name);
@@ -120,12 +142,13 @@ LoadResult LoadWheel(Wheel& wheel, const char* name) {
     int handle = reader.handle;
     reader.count = 0;
     reader.position = 0;
+    RunStore store = {Far<RunBlock>{}, 0};
     bool stored = true;
     for (int c = 0; c < kPictureColumns && stored; ++c) {
-        stored = ReadColumn(wheel, reader, &wheel.columns[c]);
+        stored = ReadColumn(wheel, store, reader, &wheel.columns[c]);
     }
     DosCloseFile(handle);
-    if (!stored) {
+    if (!stored || !BuildColumnImages(wheel)) {
         FreeWheel(wheel);
         return kLoadNoMemory;
     }
@@ -134,11 +157,15 @@ LoadResult LoadWheel(Wheel& wheel, const char* name) {
 
 void FreeWheel(Wheel& wheel) {
     while (wheel.blocks) {
-        RunBlock* next = wheel.blocks->next;
-        DosFree(wheel.blocks);
+        Far<RunBlock> next = FarLoad(FarAt<Far<RunBlock>>(wheel.blocks, 0));
+        DosFree(FarAt<void>(wheel.blocks, 0));
         wheel.blocks = next;
     }
-    for (Run*& column : wheel.columns) {
-        column = nullptr;
+    for (Far<RowWord>& band : wheel.bands) {
+        DosFree(FarAt<void>(band, 0));
+        band = Far<RowWord>{};
+    }
+    for (Far<Run>& column : wheel.columns) {
+        column = Far<Run>{};
     }
 }

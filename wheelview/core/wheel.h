@@ -25,21 +25,39 @@ constexpr int kWheelWidth = kWheelRight - kWheelLeft + 1;
 
 // One run of a column: rows of one palette colour (0, or the darkest shade of a ramp).
 struct Run {
-    Run* next;  // null for the column's last run
+    Far<Run> next;  // null for the column's last run
     uint16_t length;
     uint8_t colour;  // 0 transparent, or code x 36 - 35: 1, 37, 73, 109, 145, 181, 217
 };
 
 struct RunBlock;  // the memory the runs live in, allocated block by block
 
+// The picture's screen rows, flattened once from the runs so that a frame only shades and
+// stores: a column image holds one byte per row, its run's colour (0 below the end of the
+// runs), packed into machine words with the topmost row in the lowest byte. The screen's rows
+// are kept in two bands, each column's images of a band in one block of far memory, so that a
+// band's front and back columns are reached through the same segment in real mode.
+using RowWord = unsigned long;
+constexpr int kRowsPerWord = int(sizeof(RowWord));
+constexpr int kBands = 2;
+constexpr int kBandRows[kBands] = {104, 96};
+constexpr int kBandWords[kBands] = {104 / kRowsPerWord, 96 / kRowsPerWord};
+constexpr int kImageWords = kBandWords[0];  // a column's words in a band block, either band
+constexpr int kImageBytes = kImageWords * kRowsPerWord;
+
 struct Wheel {
-    Run* columns[kPictureColumns];     // each column's runs from row 28 of the picture down
-    int16_t backColumn[kWheelWidth];   // x = 70 .. 250: picture column on the far side
-    int16_t frontColumn[kWheelWidth];  // x = 70 .. 250: picture column on the near side
-    double fullTurn;                   // 2 pi
-    double angleStep;                  // one picture column
-    double angle;                      // current rotation
-    RunBlock* blocks;
+    Far<Run> columns[kPictureColumns];  // each column's runs from row 28 of the picture down
+    int16_t backColumn[kWheelWidth];    // x = 70 .. 250: picture column on the far side
+    int16_t frontColumn[kWheelWidth];   // x = 70 .. 250: picture column on the near side
+    uint8_t sameAsNext[kWheelWidth];    // screen column x + 1 always shows what x shows
+    double fullTurn;                    // 2 pi
+    double angleStep;                   // one picture column
+    double angle;                       // current rotation
+    Far<RunBlock> blocks;
+    // Per band: every column's words (kImageWords each, column after column), then a byte per
+    // word that is 1 where all the word's rows are opaque.
+    Far<RowWord> bands[kBands];
+    uint8_t shownRows[kPictureColumns];  // screen rows the column's runs reach, 0 to 200
 };
 
 enum LoadResult { kLoadDone, kLoadNotFound, kLoadNoMemory };
@@ -51,13 +69,17 @@ enum LoadResult { kLoadDone, kLoadNotFound, kLoadNoMemory };
 // opened, kLoadNoMemory (nothing kept) when the runs do not fit in memory.
 LoadResult LoadWheel(Wheel& wheel, const char* name);
 
-// Gives back the memory of the run lists; the columns become empty.
+// Flattens the run lists into the column images (LoadWheel does this). False, with the images
+// given back, when they do not fit in memory.
+bool BuildColumnImages(Wheel& wheel);
+
+// Gives back the memory of the run lists and images; the columns become empty.
 void FreeWheel(Wheel& wheel);
 
 // Sets fullTurn, angleStep and the starting angle of one step.
 void StartRotation(Wheel& wheel);
 
-// Fills backColumn and frontColumn from the cylinder's geometry.
+// Fills backColumn, frontColumn and sameAsNext from the cylinder's geometry.
 void BuildColumnMap(Wheel& wheel);
 
 // Computes the seven ramps into a DAC table whose first triple is register 1: registers 1 to
@@ -66,6 +88,12 @@ void ComputePalette(uint8_t (&table)[kPaletteBytes]);
 
 // Computes the ramps and loads registers 1 to 255 with them.
 void BuildPalette();
+
+// The shade added to far-side colours at screen column x, 0 to 18; the near side gets 35 less
+// this.
+inline int BackShadeAt(int x) {
+    return (x < kWheelAxis ? kWheelAxis - x : x - kWheelAxis) / 5;
+}
 
 // Whole columns of rotation for the current angle, 0 to 359.
 int RotationOffset(const Wheel& wheel);

@@ -23,6 +23,12 @@ void BuildColumnMap(Wheel& wheel) {
         wheel.backColumn[k] = int16_t(kPictureColumns - (a / wheel.fullTurn) * kPictureColumns);
         wheel.frontColumn[k] = int16_t(kPictureColumns - wheel.backColumn[k]);
     }
+    for (int k = 0; k < kWheelWidth; ++k) {
+        wheel.sameAsNext[k] = k + 1 < kWheelWidth &&
+                              wheel.frontColumn[k + 1] == wheel.frontColumn[k] &&
+                              wheel.backColumn[k + 1] == wheel.backColumn[k] &&
+                              BackShadeAt(kWheelLeft + k + 1) == BackShadeAt(kWheelLeft + k);
+    }
 }
 
 int RotationOffset(const Wheel& wheel) {

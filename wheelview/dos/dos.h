@@ -7,9 +7,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// Video memory and file buffers are far data in real mode; hosted builds have one flat space.
-#ifndef DOS_FAR
-#define DOS_FAR
+// Far memory (video memory at A000h, blocks from DosAllocate): Far<T>, FarAt, FarLoad,
+// FarStore, FarSelect, SelectedRead and VideoPoke. Real mode reaches it through segment
+// registers; hosted builds have one flat space.
+#if defined(WHEELVIEW_REAL_MODE)
+#include "wheelview/dos/far_real_mode.h"
+#else
+#include "wheelview/dos/far_flat.h"
 #endif
 
 // ---- Video BIOS (interrupt 10h) ----
@@ -36,7 +40,7 @@ constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
 constexpr int32_t kScreenBytes = 64000;  // mode 13h: one byte per pixel, row 0 at the top
 
-// A000:0000, the first byte of the mode-13h frame buffer.
+// A000:0000, the first byte of the mode-13h frame buffer, written with VideoPoke.
 uint8_t DOS_FAR* VideoMemory();
 
 // ---- DOS (interrupt 21h) ----
@@ -61,12 +65,12 @@ int DosReadFile(int handle, void DOS_FAR* buffer, uint16_t count);
 // AH = 3Eh: closes a handle.
 void DosCloseFile(int handle);
 
-// AH = 48h: allocates a block of memory (rounded up to paragraphs on a PC). Returns null when
-// not enough is free.
-void DOS_FAR* DosAllocate(uint32_t bytes);
+// AH = 48h: allocates a block of memory of at most 65,520 bytes (rounded up to paragraphs on a
+// PC), reached through the Far functions. Returns null when not enough is free.
+Far<void> DosAllocate(uint32_t bytes);
 
 // AH = 49h: releases a block from DosAllocate (null is ignored).
-void DosFree(void DOS_FAR* block);
+void DosFree(Far<void> block);
 
 // ---- Maths coprocessor ----
 

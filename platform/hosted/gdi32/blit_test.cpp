@@ -2,8 +2,11 @@
 // SetDIBitsToDevice from packed DIBs; GetPixel; presents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "gdi32/convert_rows.h"
 #include "gdi32/gdi32_test_support.h"
 #include "windows.h"
 
@@ -196,4 +199,28 @@ TEST(Blit, WindowToMemoryCopiesTakeTheNearestColour) {
     EXPECT_EQ(dib.At(6, 4), 77);
     EXPECT_EQ(dib.At(7, 4), 1) << "past the window's width";
     EXPECT_EQ(dib.At(1, 5), 1) << "past the window's height";
+}
+
+TEST(Blit, EightBitRowsConvertThroughTheTableAtEveryWidthAndOffset) {
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        table[i] = i * 0x010203u ^ 0x00A5A5A5u;
+    }
+    uint8_t src[64];
+    for (int i = 0; i < 64; ++i) {
+        src[i] = static_cast<uint8_t>(i * 37 + 11);
+    }
+    constexpr uint32_t kSentinel = 0xDEADBEEF;
+    for (int offset = 0; offset < 3; ++offset) {
+        for (int n = 0; n <= 40; ++n) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << ", width " << n);
+            uint32_t dst[48];
+            std::fill(std::begin(dst), std::end(dst), kSentinel);
+            hosted::gdi32::ConvertRow8(src + offset, dst + offset, n, table);
+            for (int i = 0; i < 48; ++i) {
+                const bool inside = i >= offset && i < offset + n;
+                ASSERT_EQ(dst[i], inside ? table[src[i]] : kSentinel) << "pixel " << i;
+            }
+        }
+    }
 }

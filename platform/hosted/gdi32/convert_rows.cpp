@@ -1,28 +1,41 @@
-// Row converters (see convert_rows.h). The 8-bit loop reads four indices per 32-bit load and
-// does eight table lookups per iteration; this keeps the loads and stores of a modern core
-// busy without vector gathers, which are slower than scalar lookups here.
+// Row converters (see convert_rows.h). The 8-bit loop reads eight indices per 64-bit load and
+// does eight table lookups and 32-bit stores per iteration: on the cores this runs on that is
+// bound by loads and stores, and vector gathers are slower than the scalar lookups. At -O3 GCC
+// turns such a loop into emulated gathers, a third slower; the empty asm statement on the loaded
+// word is opaque to the vectoriser and keeps the loop scalar at every optimisation level.
 #include "gdi32/convert_rows.h"
 
 #include <cstring>
 
 namespace hosted::gdi32 {
+namespace {
+
+// Keeps the vectoriser off a loop that reads `v`; generates no code.
+inline void KeepScalar(uint64_t& v) {
+#if defined(__GNUC__)
+    asm("" : "+r"(v));
+#else
+    (void)v;
+#endif
+}
+
+}  // namespace
 
 void ConvertRow8(const uint8_t* __restrict src, uint32_t* __restrict dst, int n,
                  const uint32_t* __restrict table) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        uint32_t a;
-        uint32_t b;
-        std::memcpy(&a, src + i, 4);
-        std::memcpy(&b, src + i + 4, 4);
-        dst[i + 0] = table[a & 0xFF];
-        dst[i + 1] = table[(a >> 8) & 0xFF];
-        dst[i + 2] = table[(a >> 16) & 0xFF];
-        dst[i + 3] = table[a >> 24];
-        dst[i + 4] = table[b & 0xFF];
-        dst[i + 5] = table[(b >> 8) & 0xFF];
-        dst[i + 6] = table[(b >> 16) & 0xFF];
-        dst[i + 7] = table[b >> 24];
+        uint64_t v;
+        std::memcpy(&v, src + i, 8);
+        KeepScalar(v);
+        dst[i + 0] = table[v & 0xFF];
+        dst[i + 1] = table[(v >> 8) & 0xFF];
+        dst[i + 2] = table[(v >> 16) & 0xFF];
+        dst[i + 3] = table[(v >> 24) & 0xFF];
+        dst[i + 4] = table[(v >> 32) & 0xFF];
+        dst[i + 5] = table[(v >> 40) & 0xFF];
+        dst[i + 6] = table[(v >> 48) & 0xFF];
+        dst[i + 7] = table[v >> 56];
     }
     for (; i < n; ++i) {
         dst[i] = table[src[i]];

@@ -33,6 +33,7 @@ PixelStore::PixelStore(HWND owner, int width, int height)
     : owner_(owner), width_(std::max(width, 0)), height_(std::max(height, 0)) {
     size_t n = static_cast<size_t>(width_) * height_;
     rgb_.assign(n, 0);
+    pixels_ = rgb_.data();
     indices_.assign(n, 0);
     Stores().push_back(this);
 }
@@ -46,12 +47,42 @@ const std::vector<PixelStore*>& PixelStore::All() {
     return Stores();
 }
 
+void PixelStore::SetNative(host::NativeId native) {
+    GiveBack();
+    native_ = native;
+    Borrow();
+}
+
+void PixelStore::Borrow() {
+    if (borrowed_ || native_ == 0 || !host::Installed() || rgb_.empty()) {
+        return;
+    }
+    uint32_t* window = host::Current().WindowPixels(native_, width_, height_);
+    if (window == nullptr) {
+        return;
+    }
+    std::memcpy(window, rgb_.data(), rgb_.size() * sizeof(uint32_t));
+    pixels_ = window;
+    borrowed_ = true;
+    std::vector<uint32_t>().swap(rgb_);
+}
+
+void PixelStore::GiveBack() {
+    if (!borrowed_) {
+        return;
+    }
+    rgb_.assign(pixels_, pixels_ + static_cast<size_t>(width_) * height_);
+    pixels_ = rgb_.data();
+    borrowed_ = false;
+}
+
 void PixelStore::Resize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) {
         return;
     }
+    GiveBack();
     size_t n = static_cast<size_t>(width) * height;
     std::vector<uint32_t> rgb(n, 0);
     std::vector<uint8_t> indices(n, 0);
@@ -64,9 +95,11 @@ void PixelStore::Resize(int width, int height) {
         std::memcpy(&indices[to], &indices_[from], keepW);
     }
     rgb_.swap(rgb);
+    pixels_ = rgb_.data();
     indices_.swap(indices);
     width_ = width;
     height_ = height;
+    Borrow();
     for (LinkedSource& source : linked_) {
         user32::IntersectAll(&source.area, RECT{0, 0, width_, height_});
     }
@@ -79,7 +112,9 @@ void PixelStore::Present(const RECT& rect) {
     }
     RecordPresent(owner_, r);
     if (native_ && host::Installed()) {
-        host::Current().Present(native_, rgb_.data(), width_, r.left, r.top, r.right - r.left,
+        // A window that could not lend its memory before (its size differed) may now.
+        Borrow();
+        host::Current().Present(native_, pixels_, width_, r.left, r.top, r.right - r.left,
                                 r.bottom - r.top);
     }
 }
@@ -172,7 +207,7 @@ void PixelStore::ApplyAnimation(uint32_t paletteId, uint32_t first, uint32_t cou
             RECT changed{0, 0, 0, 0};
             for (LONG y = r.top; y < r.bottom; ++y) {
                 const uint8_t* src = bitmap->Row(y + s.dy) + s.dx;
-                uint32_t* out = rgb_.data() + static_cast<size_t>(y) * width_;
+                uint32_t* out = pixels_ + static_cast<size_t>(y) * width_;
                 for (LONG x = r.left; x < r.right; ++x) {
                     uint8_t v = src[x];
                     if (animated[v] && out[x] != rgb[s.index[v]]) {
@@ -190,9 +225,9 @@ void PixelStore::ApplyAnimation(uint32_t paletteId, uint32_t first, uint32_t cou
 }
 
 void PixelStore::RefreshFromHardware(const uint32_t* hardwareRgb) {
-    size_t n = rgb_.size();
+    size_t n = indices_.size();
     const uint8_t* index = indices_.data();
-    uint32_t* out = rgb_.data();
+    uint32_t* out = pixels_;
     for (size_t i = 0; i < n; ++i) {
         out[i] = hardwareRgb[index[i]];
     }

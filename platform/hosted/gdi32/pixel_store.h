@@ -1,6 +1,9 @@
 // The pixels of one top-level window (shared by its children), as the screen would hold them:
 //
-// * `rgb`: 0x00RRGGBB per pixel, what is presented through the host.
+// * `rgb`: 0x00RRGGBB per pixel, what is presented through the host. While the store is shown
+//   on a native window whose own pixel memory has the store's shape, the store draws straight
+//   into that memory (presenting then only shows a rectangle, nothing is copied); otherwise it
+//   keeps its own.
 // * `indices`: on a palette display, the hardware palette index of every pixel (the truth; rgb
 //   follows the hardware palette).
 // * On a true-colour display, the areas that show an 8-bit bitmap copied through a logical
@@ -31,14 +34,15 @@ public:
     int Height() const { return height_; }
     // Pixels per row of every plane.
     int Pitch() const { return width_; }
-    uint32_t* Rgb() { return rgb_.data(); }
+    uint32_t* Rgb() { return pixels_; }
     uint8_t* Indices() { return indices_.data(); }
 
     // New size; keeps the overlapping top-left part, new pixels are black (index 0).
     void Resize(int width, int height);
 
     // The native window the store is shown on (0 while the window is hidden).
-    void SetNative(host::NativeId native) { native_ = native; }
+    // The store takes its pixels back into its own memory before it lets go of a window.
+    void SetNative(host::NativeId native);
     host::NativeId Native() const { return native_; }
 
     // Shows the rectangle (store coordinates, clipped to the store) on the native window.
@@ -64,11 +68,18 @@ public:
     static const std::vector<PixelStore*>& All();
 
 private:
+    // Draws into the native window's own memory from now on, when the host lends it.
+    void Borrow();
+    // Takes the pixels back into own memory (the window's memory may go away after this).
+    void GiveBack();
+
     HWND owner_;
     int width_;
     int height_;
     host::NativeId native_ = 0;
-    std::vector<uint32_t> rgb_;
+    std::vector<uint32_t> rgb_;   // own memory; empty while borrowing
+    uint32_t* pixels_ = nullptr;  // rgb_ or the native window's memory
+    bool borrowed_ = false;
     std::vector<uint8_t> indices_;
 
     struct LinkedSource {

@@ -36,6 +36,15 @@ struct WindowRecord {
     std::vector<PresentedRect> presents;  // the most recent (kPresentRecordLimit), in order
 };
 
+// One audio stream opened on the headless device, kept after it closes.
+struct AudioStreamRecord {
+    host::AudioStreamId id = 0;
+    host::AudioFormat format;
+    bool open = false;
+    bool paused = false;
+    std::vector<uint8_t> played;  // the sound bytes pulled, in order (silence left out)
+};
+
 struct MessageBoxRecord {
     host::NativeId owner;
     std::string title;
@@ -56,13 +65,18 @@ public:
     bool NativeWindowSize(host::NativeId id, int* width, int* height) override;
     void Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                  int h) override;
+    // The record keeps what was presented, not what was drawn: never lends memory.
+    uint32_t* WindowPixels(host::NativeId, int, int) override { return nullptr; }
     bool PollEvent(host::Event* event) override;
     void WaitEvent(uint32_t ms) override;
+    void WakeWait() override {}  // nothing ever waits
     uint64_t MonotonicMs() override;
     bool SimulatedClock() override;
-    bool AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) override;
-    void AudioPause(bool paused) override;
-    void AudioClose() override;
+    host::AudioDeviceInfo AudioDevice() override;
+    host::AudioStreamId AudioOpen(const host::AudioFormat& format, host::AudioPull pull,
+                                  void* user) override;
+    void AudioPause(host::AudioStreamId stream, bool paused) override;
+    void AudioClose(host::AudioStreamId stream) override;
     void ShowMessageBox(host::NativeId owner, const std::string& title, const std::string& text,
                         host::MessageIcon icon) override;
     bool RenderText(const std::string& text, int pointSize, bool bold, uint8_t* mask, int maskPitch,
@@ -74,10 +88,16 @@ public:
     // SetMonotonicMs.
     void SetSimulatedClock(bool simulated);
     void SetMonotonicMs(uint64_t ms);
+    // Real-clock mode: the milliseconds the last WaitEvent was asked to wait (0 before any).
+    uint32_t LastWaitMs() const { return lastWaitMs_; }
     // Makes `handle` a foreign native window of the given size that kWindowForeign can wrap;
     // wrapping an unknown handle fails, as with a stale X window id.
     void AddForeignWindow(uint64_t handle, int width, int height);
     void SetForeignWindowSize(uint64_t handle, int width, int height);
+    // The sound device this machine reports (present, formats, volume controls by default).
+    void SetAudioDevice(const host::AudioDeviceInfo& device);
+    // Makes every AudioOpen fail, as with a device another program holds.
+    void SetAudioOpenFails(bool fails);
 
     // ---- The record
     // Windows that exist now, in creation order.
@@ -97,11 +117,11 @@ public:
     void InjectEvent(const host::Event& event);
     size_t PendingEvents() const;
 
-    // ---- Audio: the device consumes its stream at the sample rate of the platform clock.
-    bool AudioIsOpen() const;
-    bool AudioIsPaused() const;
-    host::AudioFormat AudioStreamFormat() const;
-    // Bytes pulled from the stream since it was opened.
+    // ---- Audio: the device consumes each stream at its sample rate as the platform clock moves.
+    bool AudioIsOpen() const;  // some stream is open
+    // Every stream opened since the backend was installed, in order.
+    std::vector<AudioStreamRecord> AudioStreams() const;
+    // The sound bytes of the stream opened last (empty when none was).
     std::vector<uint8_t> AudioPlayed() const;
     // Pulls the bytes due for the time up to `now` (ms of the platform clock). The clock's
     // listener calls it whenever the simulated clock moves; waveform code may call it too.
@@ -113,6 +133,7 @@ private:
     host::ScreenInfo screen_;
     bool simulated_ = true;
     uint64_t monotonic_ = 0;
+    uint32_t lastWaitMs_ = 0;
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, WindowRecord> windows_;
     std::map<uint64_t, std::pair<int, int>> foreign_;
@@ -121,17 +142,21 @@ private:
     std::vector<MessageBoxRecord> messageBoxes_;
     std::deque<host::Event> events_;
 
+    struct AudioStream {
+        AudioStreamRecord record;
+        host::AudioPull pull = nullptr;
+        void* user = nullptr;
+        uint32_t last = 0;       // clock time of the last pump
+        uint64_t elapsedMs = 0;  // unpaused ms since the stream opened
+        uint64_t frames = 0;     // frames pulled since the stream opened
+    };
+    void PumpStream(std::unique_lock<std::mutex>& lock, size_t index, uint32_t now);
+
     // Audio state; the lock guards it against a waveform thread pumping at the same time.
     mutable std::mutex audioLock_;
-    bool audioOpen_ = false;
-    bool audioPaused_ = false;
-    host::AudioFormat audioFormat_;
-    host::AudioPull audioPull_ = nullptr;
-    void* audioUser_ = nullptr;
-    uint32_t audioLast_ = 0;       // clock time of the last pump
-    uint64_t audioElapsedMs_ = 0;  // unpaused ms since the stream opened
-    uint64_t audioFrames_ = 0;     // frames pulled since the stream opened
-    std::vector<uint8_t> audioPlayed_;
+    host::AudioDeviceInfo audioDevice_;
+    bool audioOpenFails_ = false;
+    std::vector<AudioStream> audioStreams_;  // index = id - 1
 };
 
 // Resets every hosted module (hosted::ResetAll) and installs a fresh headless backend for

@@ -1,5 +1,5 @@
-// The headless audio device: it consumes its stream at the sample rate as the platform clock
-// moves, and records what it consumed.
+// The headless audio device: a configurable sound output whose streams are consumed at their
+// sample rates as the platform clock moves, recording what each consumed.
 #include <algorithm>
 
 #include "headless/headless.h"
@@ -8,77 +8,105 @@
 namespace headless {
 namespace {
 
-// The most recorded; a long run keeps consuming but stops recording.
+// The most recorded per stream; a long run keeps consuming but stops recording.
 constexpr size_t kRecordLimit = size_t{64} << 20;
 // Pulls are split so that the stream sees requests of ordinary size.
 constexpr uint64_t kChunkMs = 100;
+constexpr int kHighestRate = 192000;
 
 int BlockAlign(const host::AudioFormat& format) {
     return format.channels * (format.bitsPerSample / 8);
 }
 
+bool ValidFormat(const host::AudioFormat& format) {
+    return format.samplesPerSec > 0 && format.samplesPerSec <= kHighestRate &&
+           (format.channels == 1 || format.channels == 2) &&
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16);
+}
+
 }  // namespace
 
-bool HeadlessBackend::AudioOpen(const host::AudioFormat& format, host::AudioPull pull, void* user) {
-    bool validFormat = format.samplesPerSec > 0 && format.samplesPerSec <= 192000 &&
-                       (format.channels == 1 || format.channels == 2) &&
-                       (format.bitsPerSample == 8 || format.bitsPerSample == 16);
+host::AudioDeviceInfo HeadlessBackend::AudioDevice() {
+    std::lock_guard<std::mutex> guard(audioLock_);
+    return audioDevice_;
+}
+
+void HeadlessBackend::SetAudioDevice(const host::AudioDeviceInfo& device) {
+    std::lock_guard<std::mutex> guard(audioLock_);
+    audioDevice_ = device;
+}
+
+void HeadlessBackend::SetAudioOpenFails(bool fails) {
+    std::lock_guard<std::mutex> guard(audioLock_);
+    audioOpenFails_ = fails;
+}
+
+host::AudioStreamId HeadlessBackend::AudioOpen(const host::AudioFormat& format,
+                                               host::AudioPull pull, void* user) {
+    host::AudioStreamId id;
     {
         std::lock_guard<std::mutex> guard(audioLock_);
-        if (audioOpen_ || !pull || !validFormat) {
-            return false;
+        if (!audioDevice_.present || audioOpenFails_ || !pull || !ValidFormat(format)) {
+            return 0;
         }
-        audioOpen_ = true;
-        audioPaused_ = false;
-        audioFormat_ = format;
-        audioPull_ = pull;
-        audioUser_ = user;
-        audioLast_ = hosted::clock::Now();
-        audioElapsedMs_ = 0;
-        audioFrames_ = 0;
-        audioPlayed_.clear();
+        AudioStream stream;
+        stream.record.id = id = host::AudioStreamId(audioStreams_.size() + 1);
+        stream.record.format = format;
+        stream.record.open = true;
+        stream.pull = pull;
+        stream.user = user;
+        stream.last = hosted::clock::Now();
+        audioStreams_.push_back(std::move(stream));
     }
     hosted::clock::SetListener(&HeadlessBackend::OnClock, this);
-    return true;
+    return id;
 }
 
-void HeadlessBackend::AudioPause(bool paused) {
+void HeadlessBackend::AudioPause(host::AudioStreamId stream, bool paused) {
     std::lock_guard<std::mutex> guard(audioLock_);
-    audioPaused_ = paused;
+    if (stream >= 1 && stream <= audioStreams_.size()) {
+        audioStreams_[stream - 1].record.paused = paused;
+    }
 }
 
-void HeadlessBackend::AudioClose() {
-    bool wasOpen;
+void HeadlessBackend::AudioClose(host::AudioStreamId stream) {
+    bool anyOpen = false;
     {
         std::lock_guard<std::mutex> guard(audioLock_);
-        wasOpen = audioOpen_;
-        audioOpen_ = false;
-        audioPull_ = nullptr;
-        audioUser_ = nullptr;
+        if (stream < 1 || stream > audioStreams_.size()) {
+            return;
+        }
+        AudioStream& s = audioStreams_[stream - 1];
+        s.record.open = false;
+        s.pull = nullptr;
+        s.user = nullptr;
+        for (const AudioStream& other : audioStreams_) {
+            anyOpen = anyOpen || other.record.open;
+        }
     }
-    if (wasOpen) {
+    if (!anyOpen) {
         hosted::clock::SetListener(nullptr, nullptr);
     }
 }
 
 bool HeadlessBackend::AudioIsOpen() const {
     std::lock_guard<std::mutex> guard(audioLock_);
-    return audioOpen_;
+    return std::any_of(audioStreams_.begin(), audioStreams_.end(),
+                       [](const AudioStream& s) { return s.record.open; });
 }
 
-bool HeadlessBackend::AudioIsPaused() const {
+std::vector<AudioStreamRecord> HeadlessBackend::AudioStreams() const {
     std::lock_guard<std::mutex> guard(audioLock_);
-    return audioPaused_;
-}
-
-host::AudioFormat HeadlessBackend::AudioStreamFormat() const {
-    std::lock_guard<std::mutex> guard(audioLock_);
-    return audioFormat_;
+    std::vector<AudioStreamRecord> records;
+    for (const AudioStream& s : audioStreams_) {
+        records.push_back(s.record);
+    }
+    return records;
 }
 
 std::vector<uint8_t> HeadlessBackend::AudioPlayed() const {
     std::lock_guard<std::mutex> guard(audioLock_);
-    return audioPlayed_;
+    return audioStreams_.empty() ? std::vector<uint8_t>() : audioStreams_.back().record.played;
 }
 
 void HeadlessBackend::OnClock(void* user, uint32_t now, bool jumped) {
@@ -86,7 +114,9 @@ void HeadlessBackend::OnClock(void* user, uint32_t now, bool jumped) {
     if (jumped) {
         // The clock was set, not run: no time passed for the device.
         std::lock_guard<std::mutex> guard(backend->audioLock_);
-        backend->audioLast_ = now;
+        for (AudioStream& s : backend->audioStreams_) {
+            s.last = now;
+        }
         return;
     }
     backend->PumpAudio(now);
@@ -94,36 +124,49 @@ void HeadlessBackend::OnClock(void* user, uint32_t now, bool jumped) {
 
 void HeadlessBackend::PumpAudio(uint32_t now) {
     std::unique_lock<std::mutex> lock(audioLock_);
-    if (!audioOpen_) {
+    for (size_t i = 0; i < audioStreams_.size(); ++i) {
+        PumpStream(lock, i, now);
+    }
+}
+
+// Pulls one stream's frames due up to `now`, in pieces of at most kChunkMs.
+void HeadlessBackend::PumpStream(std::unique_lock<std::mutex>& lock, size_t index, uint32_t now) {
+    AudioStream* s = &audioStreams_[index];
+    if (!s->record.open) {
         return;
     }
-    uint32_t delta = now - audioLast_;
+    uint32_t delta = now - s->last;
     if (static_cast<int32_t>(delta) <= 0) {
         return;  // no time passed (or an older time arrived late)
     }
-    audioLast_ = now;
-    if (audioPaused_) {
+    s->last = now;
+    if (s->record.paused) {
         return;
     }
-    const int align = BlockAlign(audioFormat_);
-    uint64_t target = audioElapsedMs_ + delta;
-    while (audioOpen_ && audioElapsedMs_ < target) {
-        audioElapsedMs_ = std::min(target, audioElapsedMs_ + kChunkMs);
-        uint64_t due = audioElapsedMs_ * static_cast<uint64_t>(audioFormat_.samplesPerSec) / 1000;
-        uint64_t frames = due - audioFrames_;
+    const int align = BlockAlign(s->record.format);
+    const uint64_t rate = uint64_t(s->record.format.samplesPerSec);
+    const uint64_t target = s->elapsedMs + delta;
+    while (s->record.open && !s->record.paused && s->elapsedMs < target) {
+        s->elapsedMs = std::min(target, s->elapsedMs + kChunkMs);
+        uint64_t due = s->elapsedMs * rate / 1000;
+        uint64_t frames = due - s->frames;
         if (frames == 0) {
             continue;
         }
-        audioFrames_ = due;
+        s->frames = due;
         std::vector<uint8_t> chunk(static_cast<size_t>(frames) * align);
-        host::AudioPull pull = audioPull_;
-        void* user = audioUser_;
-        // The stream runs without the lock: it may ask the device about its state.
+        host::AudioPull pull = s->pull;
+        void* user = s->user;
+        // The stream runs without the lock: it may ask the device about its state, and a
+        // stream opened meanwhile may move the table.
         lock.unlock();
-        pull(user, chunk.data(), static_cast<int>(chunk.size()));
+        int sound = pull(user, chunk.data(), static_cast<int>(chunk.size()));
         lock.lock();
-        if (audioPlayed_.size() + chunk.size() <= kRecordLimit) {
-            audioPlayed_.insert(audioPlayed_.end(), chunk.begin(), chunk.end());
+        s = &audioStreams_[index];
+        size_t kept = static_cast<size_t>(std::clamp(sound, 0, static_cast<int>(chunk.size())));
+        std::vector<uint8_t>& played = s->record.played;
+        if (played.size() + kept <= kRecordLimit) {
+            played.insert(played.end(), chunk.begin(), chunk.begin() + kept);
         }
     }
 }

@@ -10,7 +10,9 @@ namespace headless {
 HeadlessBackend::HeadlessBackend(const host::ScreenInfo& screen) : screen_(screen) {}
 
 HeadlessBackend::~HeadlessBackend() {
-    AudioClose();
+    for (const AudioStream& stream : audioStreams_) {
+        AudioClose(stream.record.id);
+    }
 }
 
 host::ScreenInfo HeadlessBackend::Screen() {
@@ -222,9 +224,10 @@ bool HeadlessBackend::PollEvent(host::Event* event) {
     return true;
 }
 
-void HeadlessBackend::WaitEvent(uint32_t) {
+void HeadlessBackend::WaitEvent(uint32_t ms) {
     // Nothing to wait for: input only arrives by injection, and the simulated clock is moved
-    // by the idle code of USER, not by waiting.
+    // by the idle code of USER, not by waiting. The length asked for is kept for tests.
+    lastWaitMs_ = ms;
 }
 
 void HeadlessBackend::ShowMessageBox(host::NativeId owner, const std::string& title,

@@ -2,6 +2,7 @@
 // audio consumed with the clock, deterministic text, screenshots and the fresh host per test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "headless/headless.h"
@@ -136,20 +137,21 @@ TEST(Headless, AudioIsConsumedAtTheSampleRateOfTheClock) {
         for (int i = 0; i < bytes; ++i) {
             out[i] = next++;
         }
+        return bytes;
     };
     host::AudioFormat format;
     format.samplesPerSec = 22050;
     format.channels = 2;
     format.bitsPerSample = 16;
-    ASSERT_TRUE(host::Current().AudioOpen(format, pull, nullptr));
-    EXPECT_FALSE(host::Current().AudioOpen(format, pull, nullptr));  // one stream
+    host::AudioStreamId stream = host::Current().AudioOpen(format, pull, nullptr);
+    ASSERT_NE(stream, 0u);
     hosted::clock::Advance(1000);
     EXPECT_EQ(Backend().AudioPlayed().size(), 22050u * 4);
     EXPECT_GE(pulls, 10);  // in pieces of ordinary size
-    host::Current().AudioPause(true);
+    host::Current().AudioPause(stream, true);
     hosted::clock::Advance(500);
     EXPECT_EQ(Backend().AudioPlayed().size(), 22050u * 4);
-    host::Current().AudioPause(false);
+    host::Current().AudioPause(stream, false);
     hosted::clock::Set(0xFFFFFFFFu);  // setting the clock is no elapsed time
     for (int i = 0; i < 3; ++i) {
         hosted::clock::Advance(1);  // 22.05 frames each: fractions are carried
@@ -159,9 +161,60 @@ TEST(Headless, AudioIsConsumedAtTheSampleRateOfTheClock) {
     for (size_t i = 0; i < played.size(); ++i) {
         ASSERT_EQ(played[i], static_cast<uint8_t>(i));
     }
-    host::Current().AudioClose();
+    host::Current().AudioClose(stream);
     hosted::clock::Advance(1000);
     EXPECT_EQ(Backend().AudioPlayed().size(), (22050u + 66) * 4);
+}
+
+TEST(Headless, AudioStreamsPlayTogetherAndRecordOnlyTheirSound) {
+    // Each stream gives half of every request as sound and leaves the rest silent.
+    host::AudioPull pull = [](void* user, uint8_t* out, int bytes) {
+        std::fill(out, out + bytes, *static_cast<uint8_t*>(user));
+        return bytes / 2;
+    };
+    uint8_t first = 1, second = 2;
+    host::AudioFormat mono8;
+    mono8.samplesPerSec = 8000;
+    host::AudioStreamId a = host::Current().AudioOpen(mono8, pull, &first);
+    host::AudioStreamId b = host::Current().AudioOpen(mono8, pull, &second);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, a);
+    hosted::clock::Advance(100);
+    host::Current().AudioClose(a);
+    hosted::clock::Advance(100);
+    std::vector<headless::AudioStreamRecord> streams = Backend().AudioStreams();
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].played, std::vector<uint8_t>(400, 1));
+    EXPECT_FALSE(streams[0].open);
+    EXPECT_EQ(streams[1].played, std::vector<uint8_t>(800, 2));
+    EXPECT_TRUE(Backend().AudioIsOpen());
+
+    struct Case {
+        const char* what;
+        host::AudioFormat format;
+        bool present;
+        bool fails;
+    };
+    host::AudioFormat stereo16{44100, 2, 16};
+    const Case cases[] = {
+        {"no sound device", mono8, false, false},
+        {"device held elsewhere", mono8, true, true},
+        {"no channels", host::AudioFormat{8000, 0, 8}, true, false},
+        {"24-bit samples", host::AudioFormat{8000, 1, 24}, true, false},
+        {"no rate", host::AudioFormat{0, 2, 16}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::AudioDeviceInfo device;
+        device.present = c.present;
+        Backend().SetAudioDevice(device);
+        Backend().SetAudioOpenFails(c.fails);
+        EXPECT_EQ(host::Current().AudioOpen(c.format, pull, &first), 0u);
+        EXPECT_EQ(host::Current().AudioDevice().present, c.present);
+    }
+    Backend().SetAudioDevice(host::AudioDeviceInfo());
+    Backend().SetAudioOpenFails(false);
+    EXPECT_NE(host::Current().AudioOpen(stereo16, pull, &first), 0u);
 }
 
 TEST(Headless, TextIsOneFixedBoxPerCharacter) {

@@ -99,6 +99,16 @@ size_t GlobalBlockCount() {
     return heap.blocks.size();
 }
 
+size_t GlobalBytesInUse() {
+    Heap& heap = TheHeap();
+    std::lock_guard<std::mutex> guard(heap.lock);
+    size_t bytes = 0;
+    for (const auto& entry : heap.blocks) {
+        bytes += entry.second.size;
+    }
+    return bytes;
+}
+
 }  // namespace hosted
 
 HGLOBAL WINAPI GlobalAlloc(UINT flags, size_t bytes) {

@@ -11,6 +11,8 @@ void FailAllocationAfter(int n);
 
 // Number of global memory blocks currently allocated (for leak checks in tests).
 size_t GlobalBlockCount();
+// Bytes of all global memory blocks currently allocated (for memory bounds in tests).
+size_t GlobalBytesInUse();
 
 // The largest block GlobalAlloc grants: requests above it fail as a 32-bit system's would.
 constexpr size_t kGlobalAllocLimit = size_t{1} << 30;

@@ -7,10 +7,15 @@
 
 namespace sdl2 {
 
-Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {}
+Sdl2Backend::Sdl2Backend(host::DisplayProfile profile) : profile_(profile) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    wakeEvent_ = type == static_cast<Uint32>(-1) ? 0 : type;
+}
 
 Sdl2Backend::~Sdl2Backend() {
-    AudioClose();
+    while (!audioStreams_.empty()) {
+        AudioClose(audioStreams_.begin()->first);
+    }
     for (auto& entry : windows_) {
         SDL_DestroyWindow(entry.second.window);
     }
@@ -82,9 +87,9 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
             // of the display covers the screen all the same.
             flags &= ~SDL_WINDOW_FULLSCREEN_DESKTOP;
             flags |= SDL_WINDOW_BORDERLESS;
-            made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y,
-                                           std::max(desc.width, 1), std::max(desc.height, 1),
-                                           flags);
+            made.window =
+                SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
+                                 std::max(desc.height, 1), flags);
         }
         if (made.window && (desc.flags & host::kWindowFullscreen)) {
             // A window that covers the screen hides the pointer while it exists.
@@ -153,11 +158,56 @@ bool Sdl2Backend::NativeWindowSize(host::NativeId id, int* width, int* height) {
     return true;
 }
 
+uint32_t* Sdl2Backend::WindowPixels(host::NativeId id, int width, int height) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) {
+        return nullptr;
+    }
+    Window& made = it->second;
+    // The caller has taken its pixels back: the old surface may go now.
+    made.lent = nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(made.window);
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
+        surface->w != width || surface->h != height ||
+        surface->pitch != static_cast<int>(width * sizeof(uint32_t))) {
+        return nullptr;
+    }
+    made.lent = static_cast<uint32_t*>(surface->pixels);
+    made.lentWidth = width;
+    made.lentHeight = height;
+    return made.lent;
+}
+
+void Sdl2Backend::QueueUpdate(Window* made, int left, int top, int right, int bottom) {
+    // The update is shown when the program next looks for input, so a frame's rectangles
+    // reach the screen together.
+    constexpr size_t kMaxPending = 256;
+    if (made->pending.size() >= kMaxPending) {
+        FlushPresents();
+    }
+    made->pending.push_back(SDL_Rect{left, top, right - left, bottom - top});
+}
+
 void Sdl2Backend::Present(host::NativeId id, const uint32_t* pixels, int pitch, int x, int y, int w,
                           int h) {
-    SDL_Window* window = Find(id);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface || !pixels) {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || !pixels) {
+        return;
+    }
+    Window& made = it->second;
+    if (made.lent != nullptr && pixels == made.lent) {
+        // The pixels are in the window surface already: only the update remains.
+        const int left = std::max(x, 0);
+        const int top = std::max(y, 0);
+        const int right = static_cast<int>(std::min<int64_t>(int64_t{x} + w, made.lentWidth));
+        const int bottom = static_cast<int>(std::min<int64_t>(int64_t{y} + h, made.lentHeight));
+        if (right > left && bottom > top && pitch == made.lentWidth) {
+            QueueUpdate(&made, left, top, right, bottom);
+        }
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(made.window);
+    if (!surface) {
         return;
     }
     int left = std::max(x, 0);
@@ -188,14 +238,7 @@ void Sdl2Backend::Present(host::NativeId id, const uint32_t* pixels, int pitch, 
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
     }
-    // The update is shown when the program next looks for input, so a frame's rectangles
-    // reach the screen together.
-    std::vector<SDL_Rect>& pending = windows_[id].pending;
-    constexpr size_t kMaxPending = 256;
-    if (pending.size() >= kMaxPending) {
-        FlushPresents();
-    }
-    pending.push_back(SDL_Rect{left, top, right - left, bottom - top});
+    QueueUpdate(&made, left, top, right, bottom);
 }
 
 void Sdl2Backend::FlushPresents() {
@@ -211,6 +254,16 @@ void Sdl2Backend::FlushPresents() {
 
 bool Sdl2Backend::ReadWindow(host::NativeId id, std::vector<uint32_t>* pixels, int* width,
                              int* height) {
+    auto it = windows_.find(id);
+    if (it != windows_.end() && it->second.lent != nullptr) {
+        // Asking for the surface could replace it under the pixel store that draws into it.
+        const Window& made = it->second;
+        pixels->assign(made.lent,
+                       made.lent + static_cast<size_t>(made.lentWidth) * made.lentHeight);
+        *width = made.lentWidth;
+        *height = made.lentHeight;
+        return true;
+    }
     SDL_Window* window = Find(id);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface || surface->w <= 0 || surface->h <= 0) {
@@ -335,17 +388,18 @@ void Sdl2Backend::WaitEvent(uint32_t ms) {
     if (ms == 0) {
         return;
     }
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    // Sleeps until the X connection has input, another thread pushes the wake event or the
+    // time is up; SDL queues what arrived and the next PollEvent takes it.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+}
+
+void Sdl2Backend::WakeWait() {
+    if (wakeEvent_ == 0 || std::this_thread::get_id() == waitingThread_) {
         return;
     }
-    // Short waits (the idle wait of the message loop is 1 ms) sleep: waiting on the event
-    // queue would poll the X connection again on every call, and the next PeekMessageA polls
-    // anyway. Longer waits still wake for input.
-    if (ms <= 2) {
-        SDL_Delay(ms);
-    } else {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
-    }
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
 }
 
 uint64_t Sdl2Backend::MonotonicMs() {

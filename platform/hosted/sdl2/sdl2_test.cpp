@@ -1,6 +1,7 @@
 // The SDL2 backend on whatever video driver SDL picks (dummy under CTest, X11 under Xvfb):
 // windows and presented pixels, key codes, text through SDL_ttf, audio pulled by the device.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <stdlib.h>
 
@@ -70,6 +71,36 @@ TEST_F(Sdl2, PresentedRectangleReachesTheWindow) {
     }
     host::Current().DestroyNativeWindow(id);
     EXPECT_FALSE(host::Current().NativeWindowSize(id, &w, &h));
+}
+
+TEST_F(Sdl2, WindowLendsItsSurfaceOnlyInTheShapeAsked) {
+    host::WindowDesc desc;
+    desc.title = "lend";
+    desc.width = 64;
+    desc.height = 48;
+    desc.flags = host::kWindowBorderless;
+    host::NativeId id = host::Current().CreateNativeWindow(desc);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(host::Current().WindowPixels(id, 32, 48), nullptr);
+    EXPECT_EQ(host::Current().WindowPixels(id, 64, 47), nullptr);
+    uint32_t* lent = host::Current().WindowPixels(id, 64, 48);
+    if (lent == nullptr) {
+        host::Current().DestroyNativeWindow(id);
+        GTEST_SKIP() << "the window surface is not 32-bit XRGB";
+    }
+    std::fill_n(lent, 64 * 48, 0u);
+    lent[5 * 64 + 10] = 0x00123456;
+    host::Current().Present(id, lent, 64, 10, 5, 1, 1);
+    host::Current().Present(id, lent, 64, 60, 40, 100, 100);  // clipped to the window
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Backend().ReadWindow(id, &shown, &w, &h));
+    ASSERT_EQ(shown.size(), 64u * 48);
+    EXPECT_EQ(shown[5 * 64 + 10] & 0xFFFFFF, 0x123456u);
+    host::Event event;
+    while (host::Current().PollEvent(&event)) {
+    }
+    host::Current().DestroyNativeWindow(id);
 }
 
 TEST_F(Sdl2, ForeignX11WindowIsWrappedAndShowsWhatIsPresented) {
@@ -143,15 +174,18 @@ TEST_F(Sdl2, AudioDevicePullsTheStream) {
     host::AudioPull pull = [](void*, uint8_t* out, int bytes) {
         std::fill(out, out + bytes, uint8_t{128});
         pulled += bytes;
+        return bytes;
     };
-    if (!host::Current().AudioOpen(format, pull, nullptr)) {
+    host::AudioStreamId stream = host::Current().AudioOpen(format, pull, nullptr);
+    if (!stream) {
+        EXPECT_FALSE(host::Current().AudioDevice().present);
         GTEST_SKIP() << "no audio device";
     }
     for (int i = 0; i < 200 && pulled == 0; ++i) {
         host::Current().WaitEvent(10);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    host::Current().AudioClose();
+    host::Current().AudioClose(stream);
     EXPECT_GT(pulled.load(), 0);
     EXPECT_FALSE(host::Current().SimulatedClock());
 }

@@ -60,8 +60,7 @@ void WatchForeignX11Window(SDL_Window* window) {
     if (!g_previousHandler) {
         g_previousHandler = XSetErrorHandler(RecordGoneWindow);
     }
-    XSelectInput(info.info.x11.display, info.info.x11.window,
-                 StructureNotifyMask | ExposureMask);
+    XSelectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask | ExposureMask);
     XFlush(info.info.x11.display);
 }
 

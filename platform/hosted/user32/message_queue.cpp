@@ -5,6 +5,7 @@
 // messages, the quit request, windows that need painting and due timers; WM_QUIT, WM_PAINT and
 // WM_TIMER are made when asked for, so there is never more than one of each per window/timer.
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <unordered_set>
@@ -22,6 +23,18 @@ constexpr uintptr_t kThreadMessagesOnly = static_cast<uintptr_t>(-1);
 constexpr uint32_t kIdleWaitMs = 1;
 // Real clock: GetMessageA waits in slices this long, so that posts from other threads are seen.
 constexpr uint32_t kBlockingSliceMs = 5;
+// Real clock: an idle deadline further ahead than this is not believed.
+constexpr uint32_t kLongestIdleWaitMs = 1000;
+
+struct IdleDeadline {
+    std::atomic<bool> set{false};
+    std::atomic<uint32_t> tick{0};
+};
+
+IdleDeadline& TheIdleDeadline() {
+    static IdleDeadline deadline;
+    return deadline;
+}
 
 struct Queue {
     std::mutex lock;
@@ -41,6 +54,7 @@ void ResetQueue() {
     q.posted.clear();
     q.quit = false;
     q.quitCode = 0;
+    TheIdleDeadline().set = false;
 }
 
 ResetRegistrar registrar(&ResetQueue);
@@ -112,12 +126,24 @@ uint32_t UntilNextTimer(uint32_t limit) {
     return NextTimerDue(&due) ? std::min(due, limit) : limit;
 }
 
-// After an empty poll: the simulated clock moves on by 1 ms; the real one waits up to 1 ms.
+// The longest an empty PeekMessageA may wait on the real clock: until the idle deadline when
+// one lies ahead, else 1 ms.
+uint32_t IdleWaitLimit() {
+    IdleDeadline& deadline = TheIdleDeadline();
+    if (!deadline.set) {
+        return kIdleWaitMs;
+    }
+    const uint32_t ahead = deadline.tick - clock::Now();
+    return ahead > 0 && ahead <= kLongestIdleWaitMs ? ahead : kIdleWaitMs;
+}
+
+// After an empty poll: the simulated clock moves on by 1 ms; the real one waits for input, a
+// posted message or a timer, up to the idle deadline or 1 ms.
 void IdleAfterPeek() {
     if (clock::Simulated()) {
         clock::Advance(1);
     } else if (host::Installed()) {
-        uint32_t wait = UntilNextTimer(kIdleWaitMs);
+        uint32_t wait = UntilNextTimer(IdleWaitLimit());
         if (wait > 0) {
             host::Current().WaitEvent(wait);
         }
@@ -156,12 +182,24 @@ bool MessageMatches(HWND hwnd, UINT message, HWND filter, UINT first, UINT last)
 
 void PostToQueue(const MSG& msg, bool front) {
     Queue& q = TheQueue();
-    std::lock_guard<std::mutex> guard(q.lock);
-    if (front) {
-        q.posted.push_front(msg);
-    } else {
-        q.posted.push_back(msg);
+    {
+        std::lock_guard<std::mutex> guard(q.lock);
+        if (front) {
+            q.posted.push_front(msg);
+        } else {
+            q.posted.push_back(msg);
+        }
     }
+    // A post from another thread ends the queue's thread's idle wait.
+    if (host::Installed()) {
+        host::Current().WakeWait();
+    }
+}
+
+void SetIdleDeadline(uint32_t tick) {
+    IdleDeadline& deadline = TheIdleDeadline();
+    deadline.tick = tick;
+    deadline.set = true;
 }
 
 bool TakeQueued(HWND filter, UINT first, UINT last, bool remove, MSG* out) {

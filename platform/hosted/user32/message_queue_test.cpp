@@ -2,9 +2,12 @@
 // another thread and the idle clock.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 
+#include "headless/headless.h"
 #include "user32/user32_test_support.h"
+#include "user32/window_manager.h"
 #include "windows.h"
 #include "winmm/clock.h"
 
@@ -137,4 +140,44 @@ TEST(MessageQueue, EmptyPollsMoveTheSimulatedClockSoTickLoopsEnd) {
     }
     EXPECT_EQ(polls, 50);
     EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u + 50);
+}
+
+TEST(MessageQueue, RealClockIdleWaitLastsUntilTheIdleDeadlineOrTheNextTimer) {
+    headless::HeadlessBackend* backend = headless::Current();
+    ASSERT_NE(backend, nullptr);
+    backend->SetSimulatedClock(false);
+    backend->SetMonotonicMs(5000);
+    hosted::clock::Set(0xFFFFFFF0u);  // deadlines across the wrap of the tick count
+    RegisterLogging();
+    HWND w = TopLevel();
+    // The cases run in order: the first has no deadline set yet.
+    struct Case {
+        const char* what;
+        int64_t deadline;  // ms from now; none set when INT64_MIN
+        UINT timer;        // ms; no timer when 0
+        uint32_t wait;
+    };
+    const Case cases[] = {
+        {"no deadline: 1 ms", INT64_MIN, 0, 1},
+        {"deadline ahead", 40, 0, 40},
+        {"an earlier timer ends the wait", 40, 10, 10},
+        {"a later timer does not", 40, 100, 40},
+        {"deadline passed: 1 ms", -5, 0, 1},
+        {"deadline now: 1 ms", 0, 0, 1},
+        {"a deadline too far ahead is not believed", 5000, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.deadline != INT64_MIN) {
+            hosted::user32::SetIdleDeadline(GetTickCount() + static_cast<DWORD>(c.deadline));
+        }
+        if (c.timer != 0) {
+            SetTimer(w, 1, c.timer, nullptr);
+        }
+        MSG msg;
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(backend->LastWaitMs(), c.wait);
+        EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u) << "PeekMessageA moves no clock itself";
+        KillTimer(w, 1);
+    }
 }

@@ -59,6 +59,9 @@ void FinishRecord(HWND hwnd) {
         c.erase(std::remove(c.begin(), c.end(), hwnd), c.end());
     }
     if (w->native && host::Installed()) {
+        if (w->store) {
+            w->store->SetNative(0);  // it may draw into the native window's memory
+        }
         host::Current().DestroyNativeWindow(w->native);
         w->native = 0;
     }

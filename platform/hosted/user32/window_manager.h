@@ -47,6 +47,10 @@ bool TakeQueued(HWND filter, UINT first, UINT last, bool remove, MSG* out);
 void DiscardQueued(const std::vector<HWND>& windows);
 // True when `message` for `hwnd` passes PeekMessageA's window and range filters.
 bool MessageMatches(HWND hwnd, UINT message, HWND filter, UINT first, UINT last);
+// Real clock: the tick count until which an empty PeekMessageA may sleep (waking for input,
+// posted messages and timers) instead of for at most 1 ms. A polling loop that knows when it
+// next has work sets it; a time that has passed brings back the 1 ms wait.
+void SetIdleDeadline(uint32_t tick);
 
 // ---- Timers
 // Takes (or copies) the WM_TIMER of the earliest due timer matching the filters.

@@ -86,9 +86,9 @@ void SyncNative(Window* w) {
         w->store->SetNative(w->native);
         w->store->PresentAll();
     } else if (!shown && w->native) {
+        w->store->SetNative(0);  // the store takes its pixels back first
         host::Current().DestroyNativeWindow(w->native);
         w->native = 0;
-        w->store->SetNative(0);
     }
 }
 

@@ -1,18 +1,20 @@
-// flicdump: decodes a FLI or FLC file through the engine's FLIC codec the way a sprite plays
-// it (frame 0, each following frame, then the ring frame) on the headless host, and writes
-// every decoded picture as a PNG file or, with --crc, prints one line per picture: its size
-// as packed 24-bit RGB and the CRC-32 of those bytes.
+// imgdump (also built as flicdump): decodes a picture file through the engine's codec for its
+// extension (FLI, FLC, CEL, BMP, PCX, DCX) on the headless host, stepping the frames as a
+// sprite steps them (a FLIC: frame 0, each following frame, then the ring frame; a DCX: each
+// page), and writes every picture as a PNG file or, with --crc, prints one line per picture:
+// its size as packed 24-bit RGB through the colour table in effect, top row first, and the
+// CRC-32 of those bytes.
 //
-//     flicdump [--crc] [--memory] [--out DIR] FILE
+//     imgdump [--crc] [--memory] [--out DIR] FILE
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "flic_playback.h"
 #include "headless/headless.h"
+#include "image_playback.h"
 #include "png_writer.h"
 
 namespace {
@@ -24,8 +26,10 @@ struct Options {
     std::string path;
 };
 
+const char* g_program = "imgdump";
+
 int Usage() {
-    std::fprintf(stderr, "usage: flicdump [--crc] [--memory] [--out DIR] FILE\n");
+    std::fprintf(stderr, "usage: %s [--crc] [--memory] [--out DIR] FILE\n", g_program);
     return 2;
 }
 
@@ -66,28 +70,29 @@ bool SavePicture(const SurfaceInfo& picture, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && std::strstr(argv[0], "flicdump")) {
+        g_program = "flicdump";
+    }
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         return Usage();
     }
+    const imgplay::CodecEntry* entry = imgplay::CodecFor(options.path);
+    if (!entry) {
+        std::fprintf(stderr, "%s: no codec reads %s\n", g_program, options.path.c_str());
+        return 1;
+    }
     headless::Install();
     std::vector<char> data;
-    mImageFlic flic;
-    if (options.memory) {
-        std::ifstream in(options.path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "flicdump: cannot read %s\n", options.path.c_str());
-            return 1;
-        }
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        flic.OpenMemory(data.data(), LONG(data.size()));
-    } else if (!flic.Open(options.path.c_str(), 0)) {
+    std::unique_ptr<mImageBitmap> codec = imgplay::OpenCodec(options.path, options.memory, &data);
+    if (!codec) {
+        std::fprintf(stderr, "%s: cannot read %s\n", g_program, options.path.c_str());
         return 1;
     }
     int index = 0;
     bool saved = true;
     const std::string stem = options.out + "/" + Stem(options.path);
-    const bool played = flicplay::PlayLikeSprite(flic, [&](const SurfaceInfo& picture) {
+    const bool played = entry->play(*codec, [&](const SurfaceInfo& picture) {
         if (options.crc) {
             std::printf("%s\n", flicplay::CrcLine(picture).c_str());
         } else {
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
         ++index;
     });
     if (!saved) {
-        std::fprintf(stderr, "flicdump: cannot write the pictures into %s\n", options.out.c_str());
+        std::fprintf(stderr, "%s: cannot write the pictures into %s\n", g_program,
+                     options.out.c_str());
     }
     return played && saved ? 0 : 1;
 }

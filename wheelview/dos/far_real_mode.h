@@ -1,0 +1,72 @@
+// Far memory in real mode: a far address is a segment and an offset. Records are copied in and
+// out through GS; the block being drawn from is selected into GS and read with GS overrides;
+// video memory is written through FS, which VideoMemory loads with A000h. The program's own
+// segment (CS = DS = ES = SS) is left alone.
+#pragma once
+
+#include <stdint.h>
+
+#define DOS_FAR
+
+template <typename T>
+struct Far {
+    uint32_t address;  // segment << 16 | offset; 0 is null
+
+    explicit operator bool() const { return address != 0; }
+};
+
+// The segment and offset of a linear address below 1 MiB, with the offset below 16.
+inline uint32_t FarNormal(uint32_t linear) {
+    return (linear >> 4) << 16 | (linear & 0xF);
+}
+
+inline uint32_t FarLinear(uint32_t address) {
+    return (address >> 16) * 16 + (address & 0xFFFF);
+}
+
+template <typename T, typename U>
+inline Far<T> FarAt(Far<U> base, uint32_t bytes) {
+    return Far<T>{FarNormal(FarLinear(base.address) + bytes)};
+}
+
+// Byte copies between the program's segment and far memory.
+void FarCopyIn(void* to, uint32_t from, uint16_t bytes);
+void FarCopyOut(uint32_t to, const void* from, uint16_t bytes);
+
+template <typename T>
+inline T FarLoad(Far<T> from) {
+    T value;
+    FarCopyIn(&value, from.address, sizeof(T));
+    return value;
+}
+
+template <typename T>
+inline void FarStore(Far<T> to, const T& value) {
+    FarCopyOut(to.address, &value, sizeof(T));
+}
+
+template <typename T>
+inline const T* FarSelect(Far<T> block) {
+    asm volatile("movw %0, %%gs" : : "r"(uint16_t(block.address >> 16)) : "memory");
+    return reinterpret_cast<const T*>(uintptr_t(block.address & 0xFFFF));
+}
+
+template <typename T>
+inline T SelectedRead(const T* at) {
+    static_assert(sizeof(T) == 4 || sizeof(T) == 1, "one byte or one double word");
+    T value;
+    if constexpr (sizeof(T) == 4) {
+        asm("movl %%gs:%1, %0" : "=r"(value) : "m"(*at));
+    } else {
+        asm("movb %%gs:%1, %0" : "=q"(value) : "m"(*at));
+    }
+    return value;
+}
+
+inline void VideoPoke(uint8_t DOS_FAR* at, uint8_t value) {
+    asm volatile("movb %1, %%fs:%0" : "=m"(*at) : "q"(value));
+}
+
+inline void VideoPoke16(uint8_t DOS_FAR* at, uint16_t value) {
+    asm volatile("movw %1, %%fs:%0" : "=m"(*reinterpret_cast<uint16_t*>(at)) : "r"(value));
+}
