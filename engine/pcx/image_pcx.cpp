@@ -4,6 +4,7 @@
 
 #include "engine/image/global_buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -67,7 +68,8 @@ LONG mImagePCX::ReadHeader() {
     bytesPerPlane = Le16(header + kBytesPerLine);
     lineBytes = header[kPlanes] * bytesPerPlane;
     frameInfo->current = 0;
-    frameInfo->frameBytes = height * bytesPerPlane;
+    // Up to 65536 lines of 65535 bytes: held at the largest value, as dataSize below.
+    frameInfo->frameBytes = LONG(std::min<int64_t>(int64_t(height) * bytesPerPlane, INT32_MAX));
     frameInfo->delay = 0;
     frameInfo->width = width;
     frameInfo->height = height;

@@ -112,6 +112,14 @@ TEST(ImagePcxTest, ReadsTheHeaderIntoTheRecords) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST(ImagePcxTest, SizesBeyondThirtyOneBitsAreHeldAtTheLargestValue) {
+    // 65536 lines of 65535 bytes: more bytes than a LONG counts.
+    CodecOn<mImagePCX> pcx(PcxFile(HeaderFor(65536, 65536, 65535, 1), {}));
+    ASSERT_EQ(pcx.codec.ReadHeader(), 1);
+    EXPECT_EQ(pcx.codec.frameInfo->frameBytes, INT32_MAX);
+    EXPECT_EQ(pcx.codec.imageInfo->dataSize, DWORD(INT32_MAX));
+}
+
 TEST(ImagePcxTest, TakesTheTrailerOnlyWithItsMarker) {
     const Rows picture = fixtures::TestPicture(4, 2);
     for (const bool marked : {true, false}) {
