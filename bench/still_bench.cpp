@@ -72,10 +72,15 @@ void BM_MemcpyRows(benchmark::State& state) {
     stage.CreateSection(kWidth, kHeight, 8);
     const std::vector<uint8_t> pixels = fixtures::BmpRows(PictureRows(), 8);
     const SurfaceInfo& info = *stage.info;
+    // A length the compiler cannot see, so that the library's memcpy runs rather than an
+    // inline expansion of a copy of known size.
+    size_t rowBytes = kWidth;
+    benchmark::DoNotOptimize(rowBytes);
     for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y) {
+        // In file order (the bottom row first), so both sides move up through memory.
+        for (int y = kHeight - 1; y >= 0; --y) {
             std::memcpy(info.topRow + ptrdiff_t(y) * info.pitch,
-                        pixels.data() + size_t(kHeight - 1 - y) * kWidth, kWidth);
+                        pixels.data() + size_t(kHeight - 1 - y) * rowBytes, rowBytes);
         }
         benchmark::ClobberMemory();
     }

@@ -1,9 +1,9 @@
-// Still pictures as the programs draw them: a BMP file ("BM"), a DCX page file (its signature)
-// or else a PCX file, its header read and its pages drawn onto an 8-bit stage at a place and
-// with a clip taken from the input's last bytes; from a memory block or from a file read
-// through a small window (inputs of odd size).
+// The still-picture codecs as sprites use them: BMP (inputs starting with "B"), DCX (starting
+// with the first byte of its signature) or PCX (all others), the header, every frame drawn onto
+// a stage at a place and through a clip the input's tail chooses, and jumps between frames;
+// from a memory block or from a file read through a small window (inputs of odd size).
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "engine/bitmap/bitmap.h"
@@ -14,36 +14,37 @@
 
 namespace {
 
-constexpr LONG kMostPagesDrawn = 8;
+constexpr LONG kMostFramesPlayed = 16;
 
-std::unique_ptr<mImageBitmap> CodecFor(const uint8_t* data, size_t size) {
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
-        return std::make_unique<mImageBMP>();
+mImageBitmap* CodecFor(const uint8_t* data, size_t size) {
+    if (size > 0 && data[0] == 'B') {
+        return new mImageBMP();
     }
-    DWORD signature = 0;
-    if (size >= 4) {
-        std::memcpy(&signature, data, 4);
+    if (size > 0 && data[0] == (kDcxSignature & 0xFF)) {
+        return new mImageDCX();
     }
-    if (signature == kDcxSignature) {
-        return std::make_unique<mImageDCX>();
-    }
-    return std::make_unique<mImagePCX>();
+    return new mImagePCX();
 }
 
-void Draw(mImageBitmap& picture, fuzz::Tail& tail) {
-    if (picture.ReadHeader() != 1) {
+void Play(mImageBitmap& codec, fuzz::Tail& tail) {
+    if (codec.ReadHeader() != 1) {
         return;
     }
-    mBitmap stage(48, 32, 8);
-    picture.SetTarget(&stage);
+    mBitmap stage(64, 48, 8);
+    codec.SetTarget(&stage);
+    const LONG frames = std::min<LONG>(codec.imageInfo->frameCount, kMostFramesPlayed);
     const LONG x = LONG(tail.Byte()) - 128, y = LONG(tail.Byte()) - 128;
-    const RECT clip{LONG(tail.Byte() % 48), LONG(tail.Byte() % 32), 40, 30};
-    const LONG pages = picture.imageInfo->frameCount > 1 ? picture.imageInfo->frameCount : 1;
-    for (LONG page = 0; page < pages && page < kMostPagesDrawn; ++page) {
-        picture.SeekFrame(page, 0);
-        picture.ReadFrame(x, y, page % 2 ? &clip : nullptr);
+    for (LONG i = 0; i < frames; ++i) {
+        codec.SeekFrame(i, 0);
+        codec.ReadFrame(x, y, nullptr);
     }
-    picture.SetTarget(nullptr);
+    const RECT clip{LONG(tail.Byte() % 64), LONG(tail.Byte() % 48), LONG(tail.Byte() % 80),
+                    LONG(tail.Byte() % 60)};
+    for (int jump = 0; jump < 3; ++jump) {
+        codec.SeekFrame(LONG(tail.Byte()) % (frames + 2) - 1, tail.Byte() % 3);
+        codec.ReadFrame(x, y, &clip);
+    }
+    codec.SetTarget(nullptr);
 }
 
 }  // namespace
@@ -52,19 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EnsureHost();
     fuzz::NoBlocksLeft check;
     fuzz::Tail tail(data, size);
-    std::unique_ptr<mImageBitmap> picture = CodecFor(data, size);
-    if (size % 2 == 0) {
-        picture->OpenMemory(data, LONG(size));
-        Draw(*picture, tail);
-    } else {
-        fuzz::InputFile input(data, size);
-        picture->SetBufferSizes(64 << (tail.Byte() % 6), 16);
-        if (picture->Open(input.Path().c_str(), 0) == 1) {
-            Draw(*picture, tail);
+    {
+        std::unique_ptr<mImageBitmap> codec(CodecFor(data, size));
+        if (size % 2 == 0) {
+            codec->OpenMemory(data, LONG(size));
+            Play(*codec, tail);
+        } else {
+            fuzz::InputFile file(data, size);
+            codec->SetBufferSizes(64 << (tail.Byte() % 6), 8);
+            if (codec->Open(file.Path().c_str(), 0) == 1) {
+                Play(*codec, tail);
+            }
         }
     }
-    picture->Close();
-    picture.reset();
     fuzz::ForgetRecords();
     return 0;
 }

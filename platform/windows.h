@@ -385,6 +385,9 @@ BOOL WINAPI IsWindowEnabled(HWND hwnd);
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable);
 int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int max);
 HWND WINAPI GetParent(HWND hwnd);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND hwnd, LPARAM lParam);
+// Calls `proc` for each child of `parent` and their children, until it returns FALSE.
+BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 HWND WINAPI GetDesktopWindow();
 HWND WINAPI GetActiveWindow();
 HWND WINAPI SetActiveWindow(HWND hwnd);
@@ -425,6 +428,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
 
 #define GWL_WNDPROC (-4)
 #define GWL_HINSTANCE (-6)
+#define GWLP_HINSTANCE (-6)
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)

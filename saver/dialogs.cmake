@@ -36,4 +36,6 @@ set_source_files_properties(config_dialog_test_support.cpp PROPERTIES COMPILE_DE
     "VELMORA_DIALOG_ART_IV=\"${VELMORA_ART_IV_DIR}\";VELMORA_DIALOG_ART_V=\"${VELMORA_ART_V_DIR}\";VELMORA_DIALOG_SOURCES=\"${CMAKE_CURRENT_SOURCE_DIR}\"")
 # The dialog tests drive the dialogs through the dialog manager's test driver; the test program
 # is made after this file has been read, so the library is added once this folder is done.
-cmake_language(DEFER CALL target_link_libraries saver_test PRIVATE velmora_dialog_test_api)
+if(NOT WIN32)
+    cmake_language(DEFER CALL target_link_libraries saver_test PRIVATE velmora_dialog_test_api)
+endif()

@@ -2,9 +2,11 @@
 #include "saver/saver_settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/scrnsave.h"
 #include "saver/edition_table.h"
 
 namespace {
@@ -107,8 +109,63 @@ void LoadSpriteCounts() {
     LONG count1 = ReadSetting(kSprite1Value, edition.sprite1Default);
     LONG count2 = ReadSetting(kSprite2Value, edition.sprite2Default);
     ClampSpriteCounts(&count1, &count2);
+    // A count given for this run stays; a saved one yields to it when both exceed the cap, as
+    // the settings dialog lets the count the user did not touch yield.
+    LONG given = 0;
+    if (ScreenSaverRunSetting(SCRNSAVE_SETTING_COUNT1, &given)) {
+        count1 = given;
+        count2 = std::min(count2, edition.countCap - count1);
+    }
+    if (ScreenSaverRunSetting(SCRNSAVE_SETTING_COUNT2, &given)) {
+        count2 = given;
+        if (!ScreenSaverRunSetting(SCRNSAVE_SETTING_COUNT1, nullptr)) {
+            count1 = std::min(count1, edition.countCap - count2);
+        }
+    }
     Settings().sprite1Count = count1;
     Settings().sprite2Count = count2;
+}
+
+LONG LoadSpeed() {
+    LONG speed = 0;
+    if (!ScreenSaverRunSetting(SCRNSAVE_SETTING_SPEED, &speed)) {
+        speed = ReadSetting(kSpeedValue, Edition().speedDefault);
+    }
+    return speed;
+}
+
+BOOL WINAPI ScreenSaverCheckSettings(LPSTR reason, int size) {
+    const EditionTable& edition = Edition();
+    struct Limit {
+        int which;
+        const char* option;
+        LONG low;
+        LONG high;
+    };
+    const Limit limits[] = {
+        {SCRNSAVE_SETTING_SPEED, "--speed", edition.speedMin, edition.speedMax},
+        {SCRNSAVE_SETTING_COUNT1, "--count1", 0, edition.sprite1Max},
+        {SCRNSAVE_SETTING_COUNT2, "--count2", 0, edition.sprite2Max},
+    };
+    LONG value = 0;
+    for (const Limit& limit : limits) {
+        if (ScreenSaverRunSetting(limit.which, &value) &&
+            (value < limit.low || value > limit.high)) {
+            std::snprintf(reason, size, "%s is %ld to %ld, not %ld", limit.option, long{limit.low},
+                          long{limit.high}, long{value});
+            return FALSE;
+        }
+    }
+    LONG count1 = 0;
+    LONG count2 = 0;
+    if (ScreenSaverRunSetting(SCRNSAVE_SETTING_COUNT1, &count1) &&
+        ScreenSaverRunSetting(SCRNSAVE_SETTING_COUNT2, &count2) &&
+        count1 + count2 > edition.countCap) {
+        std::snprintf(reason, size, "--count1 and --count2 together are at most %ld, not %ld",
+                      long{edition.countCap}, long{count1 + count2});
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void PreviewCounts(LONG c1, LONG c2, LONG* shown1, LONG* shown2) {

@@ -43,8 +43,12 @@ void SetSpeed(LONG value);
 void ClampSpriteCounts(LONG* count1, LONG* count2);
 
 // Reads both counts with the edition defaults, clamps them (ClampSpriteCounts) and stores them
-// in Settings().
+// in Settings(). A count the command line gave for this run replaces the saved one; the other
+// saved count then yields as far as the cap requires.
 void LoadSpriteCounts();
+
+// The speed of this run: the command line's --speed, else the saved value (unclamped).
+LONG LoadSpeed();
 
 // What a small (preview) window shows of the counts c1 and c2: one sprite of kind 1 when c1 is
 // above 0, and kind 2 limited so that both together stay within the edition's preview budget.

@@ -3,11 +3,16 @@
 // of the speed.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/scrnsave.h"
 #include "saver/saver_settings.h"
 #include "saver/saver_test_support.h"
 #include "saver/scene.h"
+#include "scrnsave/command_line.h"
+#include "scrnsave/saver_session.h"
 
 namespace {
 
@@ -133,6 +138,62 @@ TEST_F(SettingsTest, TheSceneAppliesTheStoredSpeedClamped) {
     EXPECT_EQ(Settings().speed, 100);
     TearDownScene();
     DestroyWindow(window);
+}
+
+// Settings of the command line: in the edition's bounds they replace the saved ones for the
+// run (the other saved count yields to the cap); out of them the run does not start.
+TEST_F(SettingsTest, CommandLineSettingsAreCheckedAndWinForTheRun) {
+    struct Case {
+        const EditionTable* edition;
+        std::vector<const char*> flags;
+        const char* refusal;  // null: accepted
+        LONG count1 = 0;
+        LONG count2 = 0;
+        LONG speed = 0;
+    };
+    const Case cases[] = {
+        {&kEditionIV, {}, nullptr, 2, 7, 40},  // the saved settings
+        {&kEditionIV, {"--speed", "100", "--count1", "0"}, nullptr, 0, 7, 100},
+        {&kEditionIV, {"--count2", "10"}, nullptr, 0, 10, 40},  // the saved count 1 yields
+        {&kEditionIV, {"--count1", "2", "--count2", "8"}, nullptr, 2, 8, 40},
+        {&kEditionV, {"--count1", "5"}, nullptr, 5, 7, 40},
+        {&kEditionIV, {"--speed", "9"}, "--speed is 10 to 100, not 9"},
+        {&kEditionIV, {"--speed", "101"}, "--speed is 10 to 100, not 101"},
+        {&kEditionIV, {"--count1", "3"}, "--count1 is 0 to 2, not 3"},
+        {&kEditionV, {"--count2", "15"}, "--count2 is 0 to 14, not 15"},
+        {&kEditionIV,
+         {"--count1", "2", "--count2", "9"},
+         "--count1 and --count2 together are at most 10, not 11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edition->name << " " << c.flags.size());
+        Use(*c.edition);
+        StoreSettings(2, 7, 40);
+        std::vector<const char*> argv = {"Velmora", "--window"};
+        argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+        argv.push_back("s");
+        scrnsave::CommandLine line;
+        std::string error;
+        ASSERT_TRUE(scrnsave::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), nullptr,
+                                               &line, &error))
+            << error;
+        scrnsave::SaverSession::Current().Begin(line);
+        char reason[128];
+        std::memset(reason, '#', sizeof reason);
+        BOOL accepted = ScreenSaverCheckSettings(reason, sizeof reason);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(accepted);
+            EXPECT_STREQ(reason, c.refusal);
+            continue;
+        }
+        EXPECT_TRUE(accepted);
+        SelectSettingsKey(nullptr, Edition().registryKey);
+        LoadSpriteCounts();
+        SetSpeed(LoadSpeed());
+        EXPECT_EQ(Settings().sprite1Count, c.count1);
+        EXPECT_EQ(Settings().sprite2Count, c.count2);
+        EXPECT_EQ(Settings().speed, c.speed);
+    }
 }
 
 TEST_F(SettingsTest, PreviewShowsOneOfKindOneAndStaysWithinTheBudget) {

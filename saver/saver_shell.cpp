@@ -17,6 +17,18 @@ void OnCreate(HWND window) {
     shell.timerId = SetTimer(window, kStartTimerId, Edition().startDelay, nullptr);
 }
 
+// A window that a host resizes (a daemon's or a settings program's window) gets a scene of its
+// new size: the sprites' travel area and the stage always match the window.
+void OnSize(HWND window, LPARAM size) {
+    SceneState& scene = Scene();
+    if (scene.stage == nullptr || scene.window != window ||
+        (LOWORD(size) == scene.width && HIWORD(size) == scene.height)) {
+        return;
+    }
+    LoadSpriteCounts();
+    BuildScene(window, hMainInstance);
+}
+
 void StopStartTimer(HWND window) {
     ShellState& shell = Shell();
     if (shell.timerId != 0) {
@@ -77,6 +89,9 @@ LRESULT WINAPI ScreenSaverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             break;
         case WM_TIMER:
             OnTimer(hwnd);
+            break;
+        case WM_SIZE:
+            OnSize(hwnd, lParam);
             break;
         default:
             break;

@@ -1,6 +1,6 @@
 // The saver shell driven by the framework: the scene built on WM_CREATE, closing before the
-// first timer, WM_CLOSE in a running preview, and frames paced by the tick count, also when
-// the tick count wraps during a frame.
+// first timer, WM_CLOSE in a running preview, a resized window, and frames paced by the tick
+// count, also when the tick count wraps during a frame.
 #include <gtest/gtest.h>
 
 #include "headless/headless.h"
@@ -70,6 +70,34 @@ TEST_F(ShellTest, APreviewClosedWhileItsLoopRunsEndsTheLoopAndThenTheWindow) {
     EXPECT_EQ(scrnsave::SaverSession::Current().Frames(), 5);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(Scene().stage, nullptr);
+    EXPECT_EQ(hosted::GlobalBlockCount(), baseline);
+}
+
+// A host that resizes the saver's window gets a scene of the new size, while the loop runs.
+TEST_F(ShellTest, AResizedWindowGetsASceneOfItsNewSize) {
+    const size_t baseline = hosted::GlobalBlockCount();
+    HWND window = OpenSaverWindow(false);  // the 152 x 112 stand-in
+    mDirector* before = Scene().stage;
+    ASSERT_NE(before, nullptr);
+    Shell().stopped = FALSE;  // as the first timer leaves it
+    SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(window, &client);
+    ASSERT_NE(Scene().stage, nullptr);
+    EXPECT_EQ(Scene().width, client.right);
+    EXPECT_EQ(Scene().height, client.bottom);
+    EXPECT_FALSE(Shell().stopped) << "the frame loop goes on";
+    LONG sprites = 0;
+    for (const SpriteSlot& slot : Scene().slots) {
+        sprites += slot.sprite != nullptr;
+    }
+    EXPECT_GT(sprites, 0);
+    // The same size again rebuilds nothing.
+    mDirector* resized = Scene().stage;
+    SendMessageA(window, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+    EXPECT_EQ(Scene().stage, resized);
+    Shell().stopped = TRUE;
+    DestroyWindow(window);
     EXPECT_EQ(hosted::GlobalBlockCount(), baseline);
 }
 

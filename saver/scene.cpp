@@ -144,7 +144,7 @@ void BuildScene(HWND window, HINSTANCE instance) {
     if (c2 > 1) {  // kind 2 in front
         BuildGroup(kFlicSprite2, k, shown2 - half);
     }
-    SetSpeed(ReadSetting(kSpeedValue, Edition().speedDefault));
+    SetSpeed(LoadSpeed());
 }
 
 void AdvanceScene() {

@@ -17,6 +17,6 @@ elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$saver" --window s
 else
     out="$build/velmora_v.png"
+    echo "No display: running Velmora_V headless for 200 frames."
     "$saver" --headless --frames 200 --screenshot "$out" s
-    echo "No display: ran Velmora_V headless for 200 frames; screenshot written to $out"
 fi

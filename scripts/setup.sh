@@ -19,9 +19,15 @@ fi
 shift || true
 targets=("$@")
 
+# What every build needs; a build of everything (no targets given) also takes what the tests,
+# the benchmarks' peers, the fuzzers and the Windows and DOS builds use.
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
-          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev xvfb xauth
-          clang libclang-rt-14-dev llvm-14)
+          libx11-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev)
+if [ ${#targets[@]} -eq 0 ]; then
+    packages+=(xvfb xauth clang libclang-rt-14-dev llvm-14
+               dosbox xdotool xscreensaver xscreensaver-data libxml2-utils
+               mingw-w64 wine wine64 imagemagick ffmpeg libavcodec-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -47,7 +53,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 if [ "$fuzz" -eq 1 ]; then
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVELMORA_FUZZ=ON >/dev/null
+        -DVELMORA_FUZZ=ON -DVELMORA_WINDOWS_SAVERS=OFF >/dev/null
 else
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi

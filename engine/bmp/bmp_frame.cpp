@@ -59,6 +59,9 @@ LONG mImageBMP::RowFailed() {
 LONG mImageBMP::DrawRows(LONG x, LONG y, const FrameSpan& span) {
     const LONG pixelBytes = frameInfo->bitsPerPixel / 8;
     const LONG count = (span.ex - span.sx) * pixelBytes;
+    if (DrawRowsInWindow(x, y, span, pixelBytes)) {
+        return 0;
+    }
     for (LONG r = span.ey - 1; r >= span.sy; --r) {
         if (!SeekRow(frameInfo->height - 1 - r, span.sx * pixelBytes)) {
             return -1;
@@ -73,6 +76,28 @@ LONG mImageBMP::DrawRows(LONG x, LONG y, const FrameSpan& span) {
     }
     SyncPosition();
     return 0;
+}
+
+// When the window holds all the visible rows (a memory block always does), they are copied
+// from it without a seek per row; false when it does not.
+bool mImageBMP::DrawRowsInWindow(LONG x, LONG y, const FrameSpan& span, LONG pixelBytes) {
+    const LONG count = (span.ex - span.sx) * pixelBytes;
+    const int64_t first = int64_t(dataOffset) + int64_t(frameInfo->height - span.ey) * rowBytes +
+                          int64_t(span.sx) * pixelBytes;
+    const int64_t end = first + int64_t(span.ey - 1 - span.sy) * rowBytes + count;
+    const int64_t windowEnd = state->windowPosition + (state->windowEnd - state->windowStart);
+    if (first < state->windowPosition || end > windowEnd) {
+        return false;
+    }
+    const BYTE* lowest = state->windowStart + (first - state->windowPosition);
+    for (LONG r = span.ey - 1; r >= span.sy; --r) {
+        const BYTE* row = lowest + ptrdiff_t(span.ey - 1 - r) * rowBytes;
+        std::memcpy(TargetPixel(0, y + r) + ptrdiff_t(x + span.sx) * pixelBytes, row,
+                    size_t(count));
+    }
+    state->cursor = state->windowStart + (end - state->windowPosition);
+    SyncPosition();
+    return true;
 }
 
 // Other depths: each row's bytes from the one holding pixel sx to the one holding pixel

@@ -5,6 +5,8 @@
 // are decoded whole and their visible part copied. Reports go out under class 6, no detail.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/image/image_bitmap.h"
 
 constexpr LONG kBmpFileHeaderSize = 14;
@@ -53,6 +55,7 @@ private:
     bool CheckSizes(const BYTE* file, const BYTE* info, int64_t start);
     bool ReadColors(DWORD used);
     LONG DrawRows(LONG x, LONG y, const FrameSpan& span);
+    bool DrawRowsInWindow(LONG x, LONG y, const FrameSpan& span, LONG pixelBytes);
     LONG DrawConverted(LONG x, LONG y, const FrameSpan& span);
     LONG DrawRunLength(LONG x, LONG y, const FrameSpan& span);
     bool SeekRow(LONG row, LONG byteOffset);

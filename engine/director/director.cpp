@@ -18,7 +18,7 @@ void AdoptWindowModule(HWND window) {
         return;
     }
     HINSTANCE module =
-        window ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWL_HINSTANCE)) : nullptr;
+        window ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)) : nullptr;
     if (!module) {
         return;
     }

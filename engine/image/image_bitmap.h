@@ -60,8 +60,9 @@ public:
 
     // Converts count pixels of a source row, starting at pixel sx of the row that begins at
     // `source`, into 8-bit indices at `destination`, by bitsPerPixel and planes of FrameInfo.
-    // Plane j of a planar row lies j x planeStride bytes after plane 0. Deep pixels go through
-    // conversionTable (index 0 without one). Returns the address just past the last source
+    // Plane j of a planar row lies j x planeStride bytes after plane 0; 8-bit pixels in three
+    // planes are red, green and blue (a fourth plane, alpha, is passed over). Deep pixels go
+    // through conversionTable (index 0 without one). Returns the address just past the last source
     // byte used (of plane 0); an unsupported depth writes nothing and returns `source`.
     const BYTE* ConvertRow(const BYTE* source, BYTE* destination, LONG count, LONG planeStride,
                            LONG sx = 0) const;

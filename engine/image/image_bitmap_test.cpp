@@ -136,10 +136,10 @@ TEST(ImageBitmapTest, DeepPixelsConvertToTheTargetsNearestColour) {
         std::vector<BYTE> source;
         BYTE expected;
     } cases[] = {
-        {24, 1, {0, 0, 255}, 200},
-        {16, 1, {0x00, 0x7C}, 200},  // all five red bits
-        {16, 1, {0xE0, 0x03}, 201},  // all five green bits
-        {8, 3, {255, 0, 0}, 200},    // planar: red, green, blue planes one byte apart
+        {24, 1, {0, 0, 255}, 200},   {16, 1, {0x00, 0x7C}, 200},  // all five red bits
+        {16, 1, {0xE0, 0x03}, 201},                               // all five green bits
+        {8, 3, {255, 0, 0}, 200},     // planar: red, green, blue planes one byte apart
+        {8, 4, {0, 255, 0, 9}, 201},  // planar with a fourth (alpha) plane
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits * 10 + c.planes);

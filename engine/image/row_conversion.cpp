@@ -120,7 +120,8 @@ const BYTE* mImageBitmap::ConvertRow(const BYTE* source, BYTE* destination, LONG
         case 4:
             return ConvertNibbles(source, destination, count, sx);
         case 8:
-            if (frameInfo->planes == 3) {
+            // A fourth plane (alpha) is passed over: its bytes are no colour index.
+            if (frameInfo->planes == 3 || frameInfo->planes == 4) {
                 return ConvertPlanarRgb(source, destination, count, planeStride, sx,
                                         conversionTable);
             }

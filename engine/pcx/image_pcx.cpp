@@ -68,7 +68,6 @@ LONG mImagePCX::ReadHeader() {
     bytesPerPlane = Le16(header + kBytesPerLine);
     lineBytes = header[kPlanes] * bytesPerPlane;
     frameInfo->current = 0;
-    // Up to 65536 lines of 65535 bytes: held at the largest value, as dataSize below.
     frameInfo->frameBytes = LONG(std::min<int64_t>(int64_t(height) * bytesPerPlane, INT32_MAX));
     frameInfo->delay = 0;
     frameInfo->width = width;
@@ -92,9 +91,8 @@ LONG mImagePCX::ReadHeader() {
     imageInfo->frameCount = 1;
     imageInfo->format = kFormatPCX;
     imageInfo->kindCode = 0;
-    // Up to 16.7 million bytes a line over 65536 lines: held at the largest value.
-    const int64_t dataSize = int64_t(height) * lineBytes;
-    imageInfo->dataSize = dataSize > INT32_MAX ? DWORD(INT32_MAX) : DWORD(dataSize);
+    // Sizes of up to 16.7 million bytes a line over 65536 lines: held at the largest value.
+    imageInfo->dataSize = DWORD(std::min<int64_t>(int64_t(height) * lineBytes, INT32_MAX));
     imageInfo->sourceWidth = width;
     imageInfo->sourceHeight = height;
     if (trailerOff) {

@@ -112,12 +112,13 @@ TEST(ImagePcxTest, ReadsTheHeaderIntoTheRecords) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST(ImagePcxTest, SizesBeyondThirtyOneBitsAreHeldAtTheLargestValue) {
-    // 65536 lines of 65535 bytes: more bytes than a LONG counts.
-    CodecOn<mImagePCX> pcx(PcxFile(HeaderFor(65536, 65536, 65535, 1), {}));
+TEST(ImagePcxTest, SizesOfTheLargestHeadersAreHeldAtTheLargestValue) {
+    PcxHeader header = HeaderFor(65536, 65536, 65535, 1, 255);
+    CodecOn<mImagePCX> pcx(PcxFile(header, {}));
     ASSERT_EQ(pcx.codec.ReadHeader(), 1);
     EXPECT_EQ(pcx.codec.frameInfo->frameBytes, INT32_MAX);
     EXPECT_EQ(pcx.codec.imageInfo->dataSize, DWORD(INT32_MAX));
+    EXPECT_EQ(pcx.codec.lineBytes, 255 * 65535);
 }
 
 TEST(ImagePcxTest, TakesTheTrailerOnlyWithItsMarker) {

@@ -41,12 +41,12 @@ LONG mImagePCX::DrawPicture(LONG x, LONG y, const RECT* clip) {
         return -1;
     }
     LONG result = 0;
-    if (!SkipLines(span.sy)) {
-        // The data ended above the visible part: nothing to draw.
-    } else if (sameDepth) {
-        DrawSameDepth(x, y, span);
-    } else {
-        result = DrawConverted(x, y, span);
+    if (SkipLines(span.sy)) {  // else the data ended above the visible part
+        if (sameDepth) {
+            DrawSameDepth(x, y, span);
+        } else {
+            result = DrawConverted(x, y, span);
+        }
     }
     SyncPosition();
     return result;

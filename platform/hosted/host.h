@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -19,10 +20,20 @@ enum class DisplayProfile {
     PaletteNoStatic,  // the same device, with the static colours released (SYSPAL_NOSTATIC)
 };
 
+// One monitor's place on the screen, in screen pixels.
+struct MonitorRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The screen: with several monitors, the smallest rectangle from (0, 0) holding them all.
 struct ScreenInfo {
     int width = 1024;
     int height = 768;
     DisplayProfile profile = DisplayProfile::TrueColor;
+    std::vector<MonitorRect> monitors = {};  // empty: one monitor, the whole screen
 };
 
 // A native top-level window. 0 is never a valid id.
@@ -44,7 +55,8 @@ struct WindowDesc {
     int width = 0;
     int height = 0;
     uint32_t flags = 0;
-    uint64_t foreignHandle = 0;  // with kWindowForeign: the native handle (an X window id)
+    uint64_t foreignHandle = 0;  // with kWindowForeign: the native handle (an X window id; 0
+                                 // for the root window of the display)
     const uint32_t* iconPixels = nullptr;  // optional 0xAARRGGBB icon, iconSize x iconSize
     int iconSize = 0;
 };

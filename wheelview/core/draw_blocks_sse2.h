@@ -71,8 +71,9 @@ inline void DrawBlock(uint8_t* pixel, const uint8_t* images, const ptrdiff_t* fr
         for (int h = 0; h < 2; ++h) {
             uint8_t* line = pixel + (4 * j + 2 * h) * kScreenWidth;
             _mm_storel_epi64(reinterpret_cast<__m128i*>(line), rows[h]);
-            _mm_storeh_pd(reinterpret_cast<double*>(line + kScreenWidth),
-                          _mm_castsi128_pd(rows[h]));
+            // MOVHPS: the upper eight bytes, at any alignment.
+            _mm_storeh_pi(reinterpret_cast<__m64*>(line + kScreenWidth),
+                          _mm_castsi128_ps(rows[h]));
         }
     }
 }

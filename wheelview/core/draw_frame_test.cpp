@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "wheelview/core/wheel_test_fixture.h"
+#include "wheelview/picture/wheel_art.h"
 
 namespace {
 
@@ -138,6 +139,32 @@ TEST_F(DrawFrameTest, TurnsOneColumnPerFrameAndShowsTheStartAgainAfter360) {
         } else if (frame % 360 == 0) {
             EXPECT_EQ(std::memcmp(first.data(), screen_.data(), first.size()), 0) << frame;
         }
+    }
+}
+
+TEST_F(DrawFrameTest, TheProgramsPictureMatchesAReadingPixelByPixel) {
+    // Every pixel read straight from the picture's grid: the near side's code where it is
+    // opaque, else the far side's, each shaded for its side.
+    WheelPicture picture;
+    PaintWheelArt(picture);
+    Load(picture);
+    for (int offset : {0, 1, 45, 179, 180, 181, 300, 359}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        SetOffset(offset);
+        Draw();
+        for (int x = kWheelLeft; x <= kWheelRight; ++x) {
+            int nearColumn = (wheel_.frontColumn[x - kWheelLeft] + offset) % kPictureColumns;
+            int farColumn = (wheel_.backColumn[x - kWheelLeft] + offset) % kPictureColumns;
+            for (int y = 0; y < kScreenHeight; ++y) {
+                uint8_t nearCode = picture.At(nearColumn, y + kCutRows);
+                uint8_t farCode = picture.At(farColumn, y + kCutRows);
+                uint8_t expected = nearCode  ? Shade(nearCode, FrontShade(x))
+                                   : farCode ? Shade(farCode, BackShade(x))
+                                             : 0;
+                ASSERT_EQ(Pixel(x, y), expected) << "x " << x << " y " << y;
+            }
+        }
+        ExpectOutsideUntouched();
     }
 }
 

@@ -1,8 +1,15 @@
 # Runs the real wheelview program headless in FOLDER and checks its output and exit code.
-#   cmake -DPROGRAM=<wheelview> -DCHECK=<missing_picture|ega_refused|turns_until_key>
+#   cmake -DPROGRAM=<wheelview> -DCHECK=<missing_picture|ega_refused|turns_until_key|no_display>
 #         -DFOLDER=<working directory> -P program_check.cmake
 set(environment WHEELVIEW_HEADLESS=1)
-if(CHECK STREQUAL "missing_picture")
+if(CHECK STREQUAL "no_display")
+    # Not headless and no display at all: the program's own message, and nothing before it.
+    set(environment --unset=WHEELVIEW_HEADLESS --unset=DISPLAY --unset=WAYLAND_DISPLAY
+        --unset=XDG_RUNTIME_DIR --unset=SDL_VIDEODRIVER)
+    set(expected_output "")
+    set(expected_code 2)
+    set(expected_errors "^wheelview: ")
+elseif(CHECK STREQUAL "missing_picture")
     set(expected_output "tarnw19.rle can not be found.")
     set(expected_code 0)
 elseif(CHECK STREQUAL "ega_refused")
@@ -29,6 +36,9 @@ if(NOT code STREQUAL expected_code)
 endif()
 if(NOT output STREQUAL expected_output)
     message(FATAL_ERROR "standard output was [${output}], expected [${expected_output}]")
+endif()
+if(DEFINED expected_errors AND NOT errors MATCHES "${expected_errors}")
+    message(FATAL_ERROR "standard error was [${errors}], expected it to start with wheelview:")
 endif()
 if(DEFINED screenshot AND NOT EXISTS "${screenshot}")
     message(FATAL_ERROR "no screenshot was written; stderr: ${errors}")

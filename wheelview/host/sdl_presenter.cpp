@@ -1,4 +1,4 @@
-// SdlPresenter: SDL2 window, renderer and keyboard for the emulated PC.
+// SdlPresenter: SDL2 window, its surface and keyboard for the emulated PC.
 #include "wheelview/host/sdl_presenter.h"
 
 #include <SDL.h>
@@ -13,6 +13,7 @@ namespace {
 constexpr int kFramesPerSecond = 70;  // a VGA's refresh in mode 13h
 constexpr int kWindowWidth = 960;     // 4:3, three times the screen's width
 constexpr int kWindowHeight = 720;
+constexpr int kIdleWaitMs = 1000;  // waiting for a key: any event ends the wait sooner
 
 // The keyboard-buffer key of an SDL key press; false for keys that put nothing there (shift,
 // control and the other modifiers on their own).
@@ -73,6 +74,16 @@ SdlPresenter::~SdlPresenter() {
 }
 
 bool SdlPresenter::Open(std::string& error) {
+    // A window surface backed by X11's own images, not by a texture of a (software) GL
+    // renderer, which costs far more than the surface update it stands in for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a display SDL would probe every driver, and some of them talk on the terminal
+    // (Wayland without XDG_RUNTIME_DIR) before the program can say what is wrong.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
+        !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -94,37 +105,26 @@ bool SdlPresenter::OpenWindow() {
     if (window_) {
         return true;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window_ = SDL_CreateWindow("wheelview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
-    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
-    texture_ = renderer_
-                   ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight)
-                   : nullptr;
-    if (!texture_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::fprintf(stderr, "wheelview: the window could not be opened: %s\n", SDL_GetError());
         CloseWindow();
         return false;
     }
-    // A 4:3 area, letterboxed in whatever size the window is given.
-    SDL_RenderSetLogicalSize(renderer_, kWindowWidth, kWindowHeight);
+    resized_ = true;
     nextFrame_ = SDL_GetPerformanceCounter();
     return true;
 }
 
 void SdlPresenter::CloseWindow() {
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
+    if (shadow_) {
+        SDL_FreeSurface(shadow_);
     }
     if (window_) {
         SDL_DestroyWindow(window_);
     }
-    texture_ = nullptr;
-    renderer_ = nullptr;
+    shadow_ = nullptr;
     window_ = nullptr;
 }
 
@@ -140,44 +140,68 @@ void SdlPresenter::ModeChanged(Machine& machine) {
 }
 
 void SdlPresenter::Present(const Machine& machine) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        return;
+    }
+    if (resized_) {
+        if (shadow_) {
+            SDL_FreeSurface(shadow_);
+            shadow_ = nullptr;
+        }
+        if (surface->format->BytesPerPixel != 4) {
+            shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                     SDL_PIXELFORMAT_RGB888);
+        }
+        painter_.Resize(surface->w, surface->h);
+        resized_ = false;
+    }
+    SDL_Surface* target = shadow_ ? shadow_ : surface;
     uint32_t colours[256];
     const uint8_t* dac = machine.dac();
     for (int i = 0; i < 256; ++i) {
-        auto widen = [](uint8_t level) { return uint32_t(level << 2 | level >> 4); };
-        colours[i] = 0xFF000000u | widen(dac[i * 3]) << 16 | widen(dac[i * 3 + 1]) << 8 |
-                     widen(dac[i * 3 + 2]);
+        auto widen = [](uint8_t level) { return uint8_t(level << 2 | level >> 4); };
+        colours[i] = SDL_MapRGB(target->format, widen(dac[i * 3]), widen(dac[i * 3 + 1]),
+                                widen(dac[i * 3 + 2]));
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
         return;
     }
-    const uint8_t* frame = machine.frame();
-    for (int y = 0; y < kScreenHeight; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* source = frame + y * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) {
-            row[x] = colours[source[x]];
-        }
+    PaintArea area = painter_.Paint(machine.frame(), colours, SDL_MapRGB(target->format, 0, 0, 0),
+                                    static_cast<uint32_t*>(target->pixels), target->pitch);
+    if (SDL_MUSTLOCK(target)) {
+        SDL_UnlockSurface(target);
     }
-    SDL_UnlockTexture(texture_);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (exposed_) {
+        area = {0, 0, surface->w, surface->h};
+        exposed_ = false;
+    }
+    if (area.empty()) {
+        return;  // nothing changed: nothing to show
+    }
+    SDL_Rect rect = {area.x, area.y, area.width, area.height};
+    if (shadow_) {
+        SDL_BlitSurface(shadow_, &rect, surface, &rect);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
 
-void SdlPresenter::Pace() {
-    const uint64_t period = SDL_GetPerformanceFrequency() / kFramesPerSecond;
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (now < nextFrame_) {
-        SDL_Delay(uint32_t((nextFrame_ - now) * 1000 / SDL_GetPerformanceFrequency()));
-        while (SDL_GetPerformanceCounter() < nextFrame_) {
+void SdlPresenter::Pace(Machine& machine) {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t period = frequency / kFramesPerSecond;
+    for (;;) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        int waitMs = now < nextFrame_ ? int((nextFrame_ - now) * 1000 / frequency) : 0;
+        if (waitMs <= 0) {
+            break;  // due, or due within the millisecond
         }
-        nextFrame_ += period;
-    } else {
-        // Behind by more than a frame (a slow machine, a dragged window): start afresh.
-        nextFrame_ = now - nextFrame_ > period ? now + period : nextFrame_ + period;
+        if (PumpEvents(machine, waitMs)) {
+            break;  // a key: the program sees it at once
+        }
     }
+    uint64_t now = SDL_GetPerformanceCounter();
+    // Behind by more than a frame (a slow machine, a dragged window): start afresh.
+    nextFrame_ = now > nextFrame_ && now - nextFrame_ > period ? now + period : nextFrame_ + period;
 }
 
 bool SdlPresenter::PumpEvents(Machine& machine, int waitMs) {
@@ -193,6 +217,11 @@ bool SdlPresenter::PumpEvents(Machine& machine, int waitMs) {
                 machine.PressKey(bytes[i]);
             }
             pressed = true;
+        } else if (event.type == SDL_WINDOWEVENT &&
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            resized_ = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            exposed_ = true;
         } else if (event.type == SDL_QUIT ||
                    (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             machine.PressKey(kAsciiEscape);  // closing the window is a key press that ends it
@@ -207,7 +236,7 @@ void SdlPresenter::KeyboardPolled(Machine& machine) {
     if (window_) {
         Present(machine);
         if (!unthrottled_) {
-            Pace();
+            Pace(machine);
         }
     }
     PumpEvents(machine, 0);
@@ -220,7 +249,7 @@ void SdlPresenter::WaitForKey(Machine& machine) {
         machine.PressKey(c == EOF ? kAsciiEscape : uint8_t(c));
         return;
     }
-    while (!PumpEvents(machine, 1000 / kFramesPerSecond)) {
+    while (!PumpEvents(machine, kIdleWaitMs)) {
         Present(machine);
     }
 }

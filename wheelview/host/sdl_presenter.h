@@ -1,5 +1,7 @@
 // SdlPresenter: a window that shows the mode-13h screen scaled to 4:3 while the card is in that
-// mode, and the window's keyboard as the PC's. Text mode is the terminal's own output.
+// mode, and the window's keyboard as the PC's. Text mode is the terminal's own output. The
+// window's own surface is painted directly (no renderer), only where the frame changed, and
+// between frames the presenter sleeps in SDL's event wait, which a key press ends early.
 #pragma once
 
 #include <stdint.h>
@@ -7,10 +9,10 @@
 #include <string>
 
 #include "wheelview/host/presenter.h"
+#include "wheelview/host/window_painter.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 class SdlPresenter : public Presenter {
 public:
@@ -32,15 +34,19 @@ private:
     bool OpenWindow();
     void CloseWindow();
     void Present(const Machine& machine);
-    void Pace();
-    // Takes the window's pending events; returns whether a key went into the keyboard buffer.
+    // Sleeps until the next frame is due (at most 70 a second), or until a key is pressed.
+    void Pace(Machine& machine);
+    // Takes the window's events, waiting up to waitMs for the first; returns whether a key
+    // went into the keyboard buffer.
     bool PumpEvents(Machine& machine, int waitMs);
 
     bool unthrottled_;
     bool videoStarted_ = false;
     bool failed_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* shadow_ = nullptr;  // painted instead when the window's surface is not 32-bit
+    WindowPainter painter_;
+    bool resized_ = true;     // the painter must learn the window's size
+    bool exposed_ = false;    // the window must be shown again in whole
     uint64_t nextFrame_ = 0;  // performance-counter time the next frame may start
 };

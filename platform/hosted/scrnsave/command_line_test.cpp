@@ -107,6 +107,53 @@ TEST(SaverCommandLine, TheDaemonsWindowServesWhenNoArgumentIsGiven) {
     EXPECT_FALSE(Parse({}, "not-a-window").ok);
 }
 
+TEST(SaverCommandLine, HackConventions) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* daemonWindow;
+        uint64_t handle;
+        bool root;
+    };
+    const Case cases[] = {
+        {{"--root"}, nullptr, 0, true},
+        {{"-root"}, nullptr, 0, true},
+        {{"--root"}, "0x3e00004", 0x3e00004, false},
+        {{"--root"}, "65029", 65029, false},
+        // A settings program's preview appends its window to the hack's own line.
+        {{"--root", "--window-id", "0x1a00003"}, "0x3e00004", 0x1a00003, false},
+        {{"--window-id=0x1a00003", "-root"}, nullptr, 0x1a00003, false},
+        {{"-window-id", "27262979"}, nullptr, 27262979, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        Parsed parsed = Parse(c.args, c.daemonWindow);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.line.mode, SaverMode::Embedded);
+        EXPECT_EQ(parsed.line.handle, c.handle);
+        EXPECT_EQ(parsed.line.root, c.root);
+    }
+    EXPECT_FALSE(Parse({"--root"}, "zz").ok);
+}
+
+TEST(SaverCommandLine, SettingsScaleAndSpanForOneRun) {
+    Parsed parsed =
+        Parse({"--speed", "100", "--count1=0", "--count2", "14", "--scale", "3", "--span", "s"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.speed, 100);
+    EXPECT_EQ(parsed.line.count1, 0);
+    EXPECT_EQ(parsed.line.count2, 14);
+    EXPECT_EQ(parsed.line.scale, 3);
+    EXPECT_TRUE(parsed.line.span);
+
+    parsed = Parse({"--root"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.speed, kSettingNotGiven);
+    EXPECT_EQ(parsed.line.count1, kSettingNotGiven);
+    EXPECT_EQ(parsed.line.count2, kSettingNotGiven);
+    EXPECT_EQ(parsed.line.scale, 1);
+    EXPECT_FALSE(parsed.line.span);
+}
+
 TEST(SaverCommandLine, RejectsWhatItDoesNotUnderstand) {
     const std::vector<const char*> cases[] = {
         {"x"},
@@ -128,6 +175,18 @@ TEST(SaverCommandLine, RejectsWhatItDoesNotUnderstand) {
         {"--fullscreen", "s"},
         {"-window-id", "0"},
         {"s", "-window-id", "5"},
+        {"--root", "s"},
+        {"--root=1"},
+        {"--headless", "s"},  // would never end
+        {"--headless", "--root"},
+        {"--speed", "fast", "s"},
+        {"--count1", "-1", "s"},
+        {"--count2", "s"},
+        {"--speed", "50", "c"},
+        {"--scale", "0", "s"},
+        {"--scale", "1.5", "s"},
+        {"--scale", "17", "s"},
+        {"p", "zzz"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(Describe(args));

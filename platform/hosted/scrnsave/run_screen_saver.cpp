@@ -3,13 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "headless/headless.h"
 #include "scrnsave.h"
 #include "scrnsave/dialog_fallback.h"
+#include "scrnsave/monitor_group.h"
 #include "scrnsave/saver_session.h"
 #include "scrnsave/saver_window.h"
+#include "scrnsave/scaled_host.h"
 #include "sdl2/sdl2.h"
 
 namespace scrnsave {
@@ -62,11 +65,14 @@ HWND CreateSaverWindow(const CommandLine& line, const std::string& program) {
             window = CreateScreenWindow(line);
             break;
         case SaverMode::Preview:
-            window = CreatePreviewWindow(line.handle);
-            break;
         case SaverMode::Embedded:
-            window = CreateEmbeddedWindow(line.handle);
-            if (window == nullptr) {
+            window = line.mode == SaverMode::Preview ? CreatePreviewWindow(line.handle)
+                                                     : CreateEmbeddedWindow(line.handle);
+            if (window == nullptr && line.root) {
+                std::fprintf(stderr, "%s: cannot draw on the root window\n", program.c_str());
+                return nullptr;
+            }
+            if (window == nullptr && line.handle != 0) {
                 std::fprintf(stderr, "%s: cannot draw into window 0x%llx\n", program.c_str(),
                              static_cast<unsigned long long>(line.handle));
                 return nullptr;
@@ -79,6 +85,39 @@ HWND CreateSaverWindow(const CommandLine& line, const std::string& program) {
         std::fprintf(stderr, "%s: cannot open the saver window\n", program.c_str());
     }
     return window;
+}
+
+// With --scale N, the installed host seen through the magnification for as long as this
+// object lives; the real host again afterwards.
+class Magnification {
+public:
+    explicit Magnification(int scale) {
+        if (scale > 1) {
+            real_ = &host::Current();
+            scaled_ = std::make_unique<ScaledHost>(real_, scale);
+            host::Install(scaled_.get());
+        }
+    }
+    ~Magnification() {
+        if (scaled_ != nullptr && host::Installed() && &host::Current() == scaled_.get())
+            host::Install(real_);
+    }
+    Magnification(const Magnification&) = delete;
+    Magnification& operator=(const Magnification&) = delete;
+
+private:
+    host::Backend* real_ = nullptr;
+    std::unique_ptr<ScaledHost> scaled_;
+};
+
+// The settings given for this run, checked against the saver's limits. False after a message.
+bool CheckRunSettings(const CommandLine& line, const std::string& program) {
+    SaverSession::Current().Begin(line);
+    char reason[256] = {};
+    if (ScreenSaverCheckSettings(reason, sizeof reason))
+        return true;
+    std::fprintf(stderr, "%s: %s (see --help)\n", program.c_str(), reason);
+    return false;
 }
 
 }  // namespace
@@ -125,8 +164,11 @@ int RunScreenSaver(int argc, const char* const* argv) {
         default:
             break;
     }
+    if (!CheckRunSettings(line, program))
+        return 2;
     if (line.headless) {
         headless::Install(host::ScreenInfo{line.width, line.height, line.profile});
+        Magnification magnification(line.scale);
         return RunSession(line, program);
     }
     if (!DisplayAvailable()) {
@@ -136,11 +178,17 @@ int RunScreenSaver(int argc, const char* const* argv) {
                      program.c_str());
         return 1;
     }
-    // Terminating signals end a saver at once, as a screen-saver daemon expects of its hacks.
+    // A daemon stops its hacks with SIGTERM: the run ends as if the session had asked it to.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
+    sdl2::QuitOnSignals();
     if (!sdl2::Install(line.profile))
         return 1;
-    int code = RunSession(line, program);
+    int code = 0;
+    {
+        MonitorGroup group(argc, argv, &line);
+        Magnification magnification(line.scale);
+        code = RunSession(line, program);
+    }
     sdl2::Shutdown();
     return code;
 }

@@ -4,6 +4,7 @@
 #include "headless/headless.h"
 #include "hosted_reset.h"
 #include "scrnsave.h"
+#include "scrnsave/scaled_host.h"
 #include "sdl2/sdl2.h"
 #include "user32/window_store.h"
 
@@ -66,8 +67,12 @@ bool SaverSession::TakeScreenshot(HWND window) {
     hosted::user32::Window* top = record ? hosted::user32::TopLevelOf(record) : nullptr;
     bool saved = false;
     if (top != nullptr && top->native != 0) {
+        // The picture is the real window's, also when --scale magnifies it.
+        host::Backend* shown = &host::Current();
+        host::Install(ScaledHost::RealOfInstalled());
         saved = headless::Current() != nullptr ? headless::SavePng(top->native, line_.screenshot)
                                                : sdl2::SavePng(top->native, line_.screenshot);
+        host::Install(shown);
     }
     screenshotFailed_ = !saved;
     return saved;
@@ -89,5 +94,18 @@ BOOL WINAPI ScreenSaverSeed(unsigned* seed) {
         return FALSE;
     if (seed != nullptr)
         *seed = line.seed;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenSaverRunSetting(int which, LONG* value) {
+    const scrnsave::CommandLine& line = scrnsave::SaverSession::Current().Line();
+    long given = which == SCRNSAVE_SETTING_SPEED    ? line.speed
+                 : which == SCRNSAVE_SETTING_COUNT1 ? line.count1
+                 : which == SCRNSAVE_SETTING_COUNT2 ? line.count2
+                                                    : scrnsave::kSettingNotGiven;
+    if (given == scrnsave::kSettingNotGiven)
+        return FALSE;
+    if (value != nullptr)
+        *value = static_cast<LONG>(given);
     return TRUE;
 }

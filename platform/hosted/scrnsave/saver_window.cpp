@@ -82,6 +82,15 @@ HWND CreateScreenWindow(const CommandLine& line) {
     // A window the size of the display rather than a full-screen mode: it works on every
     // display, also on bare X servers that have no window manager.
     SaverSession::Current().SetCoversScreen(true);
+    host::ScreenInfo screen = host::Current().Screen();
+    if (!line.span && line.monitor >= 0 && size_t(line.monitor) < screen.monitors.size()) {
+        // One monitor of several: the saver sees a desktop of that monitor's size.
+        const host::MonitorRect& monitor = screen.monitors[line.monitor];
+        hosted::user32::SetDesktopSize(monitor.width, monitor.height);
+        return CreateWindowExA(WS_EX_TOPMOST, kSaverClass, title.c_str(), WS_POPUP | WS_VISIBLE,
+                               monitor.x, monitor.y, monitor.width, monitor.height, nullptr,
+                               nullptr, hMainInstance, nullptr);
+    }
     return CreateWindowExA(WS_EX_TOPMOST, kSaverClass, title.c_str(), WS_POPUP | WS_VISIBLE, 0, 0,
                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                            nullptr, hMainInstance, nullptr);
@@ -89,8 +98,7 @@ HWND CreateScreenWindow(const CommandLine& line) {
 
 HWND CreatePreviewWindow(uint64_t parent) {
     BeginPreview();
-    HWND saver = parent != 0 ? CreateForeignWindow(parent, kSaverClass, hMainInstance) : nullptr;
-    return saver != nullptr ? saver : CreateStandIn();
+    return parent != 0 ? CreateForeignWindow(parent, kSaverClass, hMainInstance) : CreateStandIn();
 }
 
 HWND CreateEmbeddedWindow(uint64_t parent) {

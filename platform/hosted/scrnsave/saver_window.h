@@ -3,7 +3,7 @@
 // window of "s", the preview of "p" and the loop that runs until the saver window is gone.
 //
 // A preview draws into the native window it is given, as the child of a window wrapping it.
-// Without a usable native window the preview is a 152 x 112 top-level window of its own: the
+// Without a native window the preview is a 152 x 112 top-level window of its own: the
 // saver window itself, not a child of a stand-in parent, so that closing it reaches the queue
 // that the saver's frame loop reads (it takes only its own window's messages).
 #pragma once
@@ -23,17 +23,18 @@ inline constexpr int kStandInHeight = 112;
 // Registers the class for hMainInstance (black background, icon 100). False on failure.
 bool RegisterSaverClass();
 
-// "s": a topmost borderless window covering the screen, or with --window an ordinary window
-// (1024 x 768 unless --size says otherwise). Null when it cannot be created.
+// "s": a topmost borderless window covering the screen (all monitors), or only monitor N with
+// --monitor N (the saver then sees a desktop of that monitor's size), or with --window an
+// ordinary window (1024 x 768 unless --size says otherwise). Null when it cannot be created.
 HWND CreateScreenWindow(const CommandLine& line);
 
 // "p": the saver window drawing into `parent`, a native window of the display (an X window
-// id), at its size; when that window cannot be used (0, stale, or none on this display), a
-// 152 x 112 stand-in window titled with the saver's name. Null on failure.
+// id), at its size; without a parent (0), a 152 x 112 stand-in window titled with the saver's
+// name. Null on failure, and when `parent` names no window of this display.
 HWND CreatePreviewWindow(uint64_t parent);
 
-// -window-id: the saver window drawing into the native window `parent`, with no stand-in.
-// Null when the window cannot be used.
+// --window-id, --root: the saver window drawing into the native window `parent` (0: the
+// display's root window), with no stand-in. Null when the window cannot be used.
 HWND CreateEmbeddedWindow(uint64_t parent);
 
 // Takes and dispatches messages until the saver window has been destroyed (a saver window

@@ -198,6 +198,46 @@ TEST_F(SaverWindowTest, FullScreenRunEndsOnRealInputAndPassesEveryMessageOn) {
     EXPECT_EQ(fake.Count(WM_DESTROY), 1);
 }
 
+TEST_F(SaverWindowTest, OnSeveralMonitorsARunCoversOneOfThemOrSpansThemAll) {
+    host::ScreenInfo screen{3200, 1200, host::DisplayProfile::TrueColor};
+    screen.monitors = {{0, 0, 1920, 1200}, {1920, 120, 1280, 1024}};
+    headless::Current()->SetScreen(screen);
+    struct Case {
+        int monitor;
+        bool span;
+        RECT window;
+        int desktopWidth, desktopHeight;  // what the saver compares its window with
+    };
+    const Case cases[] = {
+        {1, false, {1920, 120, 3200, 1144}, 1280, 1024},
+        {0, false, {0, 0, 1920, 1200}, 1920, 1200},
+        {1, true, {0, 0, 3200, 1200}, 3200, 1200},   // --span wins
+        {5, false, {0, 0, 3200, 1200}, 3200, 1200},  // no such monitor: all of them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.monitor << (c.span ? " span" : ""));
+        CommandLine line = Line(SaverMode::Run);
+        line.monitor = c.monitor;
+        line.span = c.span;
+        Begin(line);
+        hosted::user32::SetDesktopSize(0, 0);
+        HWND hwnd = CreateScreenWindow(line);
+        ASSERT_NE(hwnd, nullptr);
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        EXPECT_EQ(rect.left, c.window.left);
+        EXPECT_EQ(rect.top, c.window.top);
+        EXPECT_EQ(rect.right, c.window.right);
+        EXPECT_EQ(rect.bottom, c.window.bottom);
+        RECT desktop{};
+        GetClientRect(GetDesktopWindow(), &desktop);
+        EXPECT_EQ(desktop.right, c.desktopWidth);
+        EXPECT_EQ(desktop.bottom, c.desktopHeight);
+        EXPECT_TRUE(SaverSession::Current().CoversScreen());
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(SaverWindowTest, WindowedRunIsAnOrdinaryWindow) {
     CommandLine line = Line(SaverMode::Run, true);
     Begin(line);
@@ -212,27 +252,62 @@ TEST_F(SaverWindowTest, WindowedRunIsAnOrdinaryWindow) {
     DestroyWindow(hwnd);
 }
 
-TEST_F(SaverWindowTest, PreviewWithoutAUsableParentOpensTheStandIn) {
-    for (uint64_t parent : {uint64_t{0}, uint64_t{0xdead}}) {  // none, and a stale window id
-        SCOPED_TRACE(parent);
-        Begin(Line(SaverMode::Preview));
-        HWND hwnd = CreatePreviewWindow(parent);
-        ASSERT_NE(hwnd, nullptr);
-        EXPECT_TRUE(fChildPreview);
-        EXPECT_EQ(GetParent(hwnd), nullptr);
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        EXPECT_EQ(client.right, kStandInWidth);
-        EXPECT_EQ(client.bottom, kStandInHeight);
-        const headless::WindowRecord* native = NativeRecord(hwnd);
-        ASSERT_NE(native, nullptr);
-        EXPECT_EQ(native->title, "Halvane");
-        EXPECT_EQ(native->width, 152);
-        EXPECT_EQ(native->height, 112);
-        // A preview is not closed by input.
-        SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
-        EXPECT_FALSE(CloseQueued(hwnd));
-        DestroyWindow(hwnd);
+TEST_F(SaverWindowTest, PreviewWithoutAParentOpensTheStandIn) {
+    Begin(Line(SaverMode::Preview));
+    HWND hwnd = CreatePreviewWindow(0);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_TRUE(fChildPreview);
+    EXPECT_EQ(GetParent(hwnd), nullptr);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, kStandInWidth);
+    EXPECT_EQ(client.bottom, kStandInHeight);
+    const headless::WindowRecord* native = NativeRecord(hwnd);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->title, "Halvane");
+    EXPECT_EQ(native->width, 152);
+    EXPECT_EQ(native->height, 112);
+    // A preview is not closed by input.
+    SendMessageA(hwnd, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(CloseQueued(hwnd));
+    DestroyWindow(hwnd);
+}
+
+TEST_F(SaverWindowTest, AWindowThatIsNotThereEndsTheRunWithAMessage) {
+    struct Case {
+        std::vector<const char*> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"p", "0xdead"}, 1, "cannot draw into window 0xdead"},
+        {{"/p:57005"}, 1, "cannot draw into window 0xdead"},
+        {{"--window-id", "0xdead"}, 1, "cannot draw into window 0xdead"},
+        {{"--root"}, 1, "cannot draw on the root window"},  // the headless host has none
+        {{"p", "zzz"}, 2, "not a window handle: \"zzz\""},
+        {{"/p:zz"}, 2, "not a window handle: \"zz\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<const char*> argv = {"Velmora_IV", "--headless", "--frames", "5"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunScreenSaver(static_cast<int>(argv.size()), argv.data()), c.code);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+        EXPECT_TRUE(headless::Current()->Windows().empty()) << "no stand-in window";
+    }
+}
+
+TEST_F(SaverWindowTest, HeadlessRunsNeedAFrameCount) {
+    for (const char* mode : {"s", "p"}) {
+        SCOPED_TRACE(mode);
+        const char* argv[] = {"Velmora_IV", "--headless", mode};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunScreenSaver(3, argv), 2);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("--headless needs --frames"),
+                  std::string::npos);
     }
 }
 
@@ -288,6 +363,27 @@ TEST_F(SaverWindowTest, APreviewEndsWhenItsForeignWindowGoes) {
     EXPECT_EQ(RunMessageLoop(), 0);  // the quit message of the destroyed saver window
 }
 
+// A daemon's SIGTERM reaches the program as the session's quit request: the saver window in
+// the daemon's window is asked to close (its frame loop takes only its own messages), and the
+// daemon's window stays.
+TEST_F(SaverWindowTest, TheSessionsQuitClosesTheSaverInAForeignWindow) {
+    headless::HeadlessBackend* screen = headless::Current();
+    screen->AddForeignWindow(0x2a00009, 320, 240);
+    Begin(Line(SaverMode::Embedded));
+    HWND hwnd = CreateEmbeddedWindow(0x2a00009);
+    ASSERT_NE(hwnd, nullptr);
+    host::Event quit;
+    quit.type = host::EventType::Quit;
+    screen->InjectEvent(quit);
+    MSG msg;
+    PeekMessageA(&msg, hwnd, 0, 0, PM_NOREMOVE);  // takes the host's events
+    EXPECT_TRUE(CloseQueued(hwnd));
+    EXPECT_EQ(RunMessageLoop(), 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(fake.Count(WM_CLOSE), 1);
+    EXPECT_TRUE(screen->Windows().empty());
+}
+
 TEST_F(SaverWindowTest, HeadlessRunStopsAfterItsFramesWithAScreenshot) {
     fixtures::TempDir temp;
     std::string shot = temp.File("shot.png");
@@ -298,7 +394,8 @@ TEST_F(SaverWindowTest, HeadlessRunStopsAfterItsFramesWithAScreenshot) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunScreenSaver(static_cast<int>(std::size(argv)), argv), 0);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(shot), std::string::npos);
+    ASSERT_NE(out.find(shot), std::string::npos);
+    EXPECT_EQ(out.find(shot, out.find(shot) + 1), std::string::npos) << "named once: " << out;
     EXPECT_EQ(fake.Count(WM_TIMER), 3);
     EXPECT_EQ(SaverSession::Current().Frames(), 3);
     unsigned seed = 0;

@@ -15,6 +15,9 @@ namespace sdl2 {
 bool Install(host::DisplayProfile profile = host::DisplayProfile::TrueColor);
 // Removes the backend and shuts SDL down (at program end).
 void Shutdown();
+// Makes SIGTERM and SIGINT end the run the way the session's quit request does (every window
+// is asked to close), once; SIGUSR1 is ignored. Call before Install.
+void QuitOnSignals();
 // Saves the last presented pixels of a window as PNG (for --screenshot).
 bool SavePng(host::NativeId id, const std::string& path);
 

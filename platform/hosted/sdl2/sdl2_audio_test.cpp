@@ -1,6 +1,7 @@
 // Wave output through the SDL2 backend (SDL's dummy sound driver under CTest): buffers written
 // on this thread are consumed on SDL's audio thread, and each comes back as a posted "done"
-// notification to the window, in order; two devices play at once.
+// notification to the window, in order, and is marked done on this thread; two devices play
+// at once.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -17,8 +18,14 @@ std::vector<LPARAM>& Done() {
     return done;
 }
 
+// A handler's first call on the device marks the buffers it has played done.
 LRESULT CALLBACK Notified(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == MM_WOM_DONE) {
+        auto* header = reinterpret_cast<WAVEHDR*>(lParam);
+        EXPECT_EQ(
+            waveOutUnprepareHeader(reinterpret_cast<HWAVEOUT>(wParam), header, sizeof(WAVEHDR)),
+            MMSYSERR_NOERROR);
+        EXPECT_EQ(header->dwFlags, DWORD(WHDR_DONE));
         Done().push_back(lParam);
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -79,9 +86,7 @@ TEST_F(Sdl2WaveOut, BuffersComeBackInOrderFromTheAudioThread) {
     ASSERT_EQ(Done().size(), 4u);
     std::vector<LPARAM> first, second;
     for (LPARAM done : Done()) {
-        const auto* header = reinterpret_cast<const WAVEHDR*>(done);
-        EXPECT_TRUE(header->dwFlags & WHDR_DONE);
-        (header < &headers[2] ? first : second).push_back(done);
+        (reinterpret_cast<const WAVEHDR*>(done) < &headers[2] ? first : second).push_back(done);
     }
     EXPECT_EQ(first, (std::vector<LPARAM>{LPARAM(&headers[0]), LPARAM(&headers[1])}));
     EXPECT_EQ(second, (std::vector<LPARAM>{LPARAM(&headers[2]), LPARAM(&headers[3])}));

@@ -34,9 +34,36 @@ host::ScreenInfo Sdl2Backend::Screen() {
         screen.width = mode.w;
         screen.height = mode.h;
     }
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; displays > 1 && i < displays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.x < 0 || bounds.y < 0) {
+            continue;  // X11 places every monitor at or right of and below (0, 0)
+        }
+        screen.monitors.push_back(host::MonitorRect{bounds.x, bounds.y, bounds.w, bounds.h});
+        screen.width = std::max(screen.width, bounds.x + bounds.w);
+        screen.height = std::max(screen.height, bounds.y + bounds.h);
+    }
     screen.profile = profile_;
     return screen;
 }
+
+namespace {
+
+// True when the rectangle is larger than the monitor holding its top-left corner: SDL's
+// full-screen mode would cover that monitor only.
+bool SpansMonitors(const host::WindowDesc& desc) {
+    SDL_Point corner{desc.x, desc.y};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            return desc.width > bounds.w || desc.height > bounds.h;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 SDL_Window* Sdl2Backend::Find(host::NativeId id) const {
     auto it = windows_.find(id);
@@ -58,20 +85,21 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
     if (desc.flags & host::kWindowForeign) {
         // On X11 the native handle is the X window id. A dead id would end the process inside
         // Xlib, so it is checked first and refused like any window that cannot be made.
-        if (!X11WindowExists(desc.foreignHandle)) {
+        // Handle 0 stands for the root window of the display.
+        made.foreignHandle = desc.foreignHandle != 0 ? desc.foreignHandle : X11RootWindow();
+        if (!X11WindowExists(made.foreignHandle)) {
             return 0;
         }
         made.window = SDL_CreateWindowFrom(
-            reinterpret_cast<void*>(static_cast<uintptr_t>(desc.foreignHandle)));
+            reinterpret_cast<void*>(static_cast<uintptr_t>(made.foreignHandle)));
         made.foreign = true;
-        made.foreignHandle = desc.foreignHandle;
         WatchForeignX11Window(made.window);
     } else {
         Uint32 flags = (desc.flags & host::kWindowHidden) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (desc.flags & host::kWindowBorderless) {
             flags |= SDL_WINDOW_BORDERLESS;
         }
-        if (desc.flags & host::kWindowFullscreen) {
+        if ((desc.flags & host::kWindowFullscreen) && !SpansMonitors(desc)) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
         if (desc.flags & host::kWindowTopmost) {
@@ -87,9 +115,9 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
             // of the display covers the screen all the same.
             flags &= ~SDL_WINDOW_FULLSCREEN_DESKTOP;
             flags |= SDL_WINDOW_BORDERLESS;
-            made.window =
-                SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
-                                 std::max(desc.height, 1), flags);
+            made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y,
+                                           std::max(desc.width, 1), std::max(desc.height, 1),
+                                           flags);
         }
         if (made.window && (desc.flags & host::kWindowFullscreen)) {
             // A window that covers the screen hides the pointer while it exists.
@@ -351,6 +379,13 @@ bool Sdl2Backend::Translate(const SDL_Event& in, host::Event* out) {
 
 bool Sdl2Backend::PollEvent(host::Event* event) {
     FlushPresents();
+    if (TakeQuitSignal()) {
+        if (event) {
+            *event = host::Event();
+            event->type = host::EventType::Quit;
+        }
+        return true;
+    }
     // A foreign window that has gone (its program closed it) asks to be closed, like a window
     // the window manager closes.
     for (const auto& entry : windows_) {

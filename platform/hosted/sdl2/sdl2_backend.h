@@ -105,6 +105,9 @@ private:
     std::map<host::AudioStreamId, std::unique_ptr<AudioStream>> audioStreams_;
 };
 
+// True once after SIGTERM or SIGINT arrived (with QuitOnSignals).
+bool TakeQuitSignal();
+
 // Windows virtual-key code of an SDL key (0xFF when it has none).
 int VirtualKey(SDL_Keycode key);
 

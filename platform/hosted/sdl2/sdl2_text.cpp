@@ -26,8 +26,8 @@ TTF_Font* Sdl2Backend::Font(int pointSize, bool bold) {
     // the classic 8-point dialog font, so texts laid out in dialog units fit their controls (a
     // four-line static holds four lines); the plain cut serves when it is missing.
     const int condensedPixels = (pointSize * 5 + 2) / 4;
-    TTF_Font* font =
-        TTF_OpenFont(bold ? VELMORA_FONT_CONDENSED_BOLD : VELMORA_FONT_CONDENSED, condensedPixels);
+    TTF_Font* font = TTF_OpenFont(bold ? VELMORA_FONT_CONDENSED_BOLD : VELMORA_FONT_CONDENSED,
+                                  condensedPixels);
     if (!font) {
         font = TTF_OpenFont(bold ? VELMORA_FONT_BOLD : VELMORA_FONT_REGULAR, pixels);
     }

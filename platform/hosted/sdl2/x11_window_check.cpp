@@ -51,15 +51,29 @@ bool X11WindowExists(uint64_t windowId) {
     return ok != 0 && !g_failed;
 }
 
+uint64_t X11RootWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return 0;
+    }
+    uint64_t root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return root;
+}
+
+void CatchGoneX11WindowErrors() {
+    if (!g_previousHandler) {
+        g_previousHandler = XSetErrorHandler(RecordGoneWindow);
+    }
+}
+
 void WatchForeignX11Window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return;
     }
-    if (!g_previousHandler) {
-        g_previousHandler = XSetErrorHandler(RecordGoneWindow);
-    }
+    CatchGoneX11WindowErrors();
     XSelectInput(info.info.x11.display, info.info.x11.window, StructureNotifyMask | ExposureMask);
     XFlush(info.info.x11.display);
 }

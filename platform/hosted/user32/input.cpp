@@ -2,6 +2,7 @@
 // mouse events to the window under the pointer (or the capture window), close requests as
 // WM_CLOSE, resizes as WM_SIZE. Also the key state, the cursor position and TranslateMessage.
 #include <cstring>
+#include <vector>
 
 #include "gdi32/pixel_store.h"
 #include "host.h"
@@ -178,12 +179,16 @@ void Translate(const host::Event& e) {
     Window* top = TopLevelByNative(e.window);
     switch (e.type) {
         case host::EventType::Quit: {
-            // The session ends: every shown window is asked to close.
+            // The session ends: every shown window is asked to close. Of a wrapped foreign
+            // window, which is not ours to close, the windows drawing into it are asked.
             bool any = false;
             for (HWND h : TopLevelWindows()) {
                 Window* w = FindRecord(h);
-                if (w && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) {
-                    Post(h, WM_CLOSE, 0, 0);
+                if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) {
+                    continue;
+                }
+                for (HWND target : w->foreign ? w->children : std::vector<HWND>{h}) {
+                    Post(target, WM_CLOSE, 0, 0);
                     any = true;
                 }
             }

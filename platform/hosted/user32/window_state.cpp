@@ -150,6 +150,19 @@ HWND WINAPI GetParent(HWND hwnd) {
     return w->parent ? w->parent : w->owner;
 }
 
+BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
+    if (!FindRecord(parent) || proc == nullptr) {
+        return FALSE;
+    }
+    // The descendants as they are now; windows destroyed meanwhile are passed over.
+    for (HWND h : SubtreePreOrder(parent)) {
+        if (h != parent && FindRecord(h) && !proc(h, lParam)) {
+            break;
+        }
+    }
+    return TRUE;
+}
+
 int WINAPI GetDlgCtrlID(HWND hwnd) {
     Window* w = FindRecord(hwnd);
     return w && w->parent ? static_cast<int>(w->id) : 0;

@@ -74,6 +74,10 @@ void ApplyVolume(const WAVEFORMATEX& format, uint8_t* data, int bytes, DWORD vol
     }
 }
 
+void MarkDone(WAVEHDR* header) {
+    header->dwFlags = (header->dwFlags & ~DWORD(WHDR_INQUEUE)) | WHDR_DONE;
+}
+
 }  // namespace
 
 std::mutex& WaveLock() {
@@ -82,11 +86,22 @@ std::mutex& WaveLock() {
 
 WaveDevice* FindWaveDevice(HWAVEOUT handle) {
     auto it = State().open.find(handle);
-    return it == State().open.end() ? nullptr : it->second.get();
+    if (it == State().open.end()) {
+        return nullptr;
+    }
+    WaveDevice* device = it->second.get();
+    if (std::this_thread::get_id() == device->owner) {
+        for (WAVEHDR* header : device->finished) {
+            MarkDone(header);
+        }
+        device->finished.clear();
+    }
+    return device;
 }
 
 WaveDevice* AddWaveDevice(WaveDevice device) {
     device.handle = reinterpret_cast<HWAVEOUT>(State().nextHandle++);
+    device.owner = std::this_thread::get_id();
     auto owned = std::make_unique<WaveDevice>(std::move(device));
     WaveDevice* added = owned.get();
     State().open[added->handle] = std::move(owned);
@@ -105,7 +120,11 @@ std::unique_ptr<WaveDevice> TakeWaveDevice(HWAVEOUT handle) {
 }
 
 void FinishBuffer(WaveDevice& device, WAVEHDR* header) {
-    header->dwFlags = (header->dwFlags & ~DWORD(WHDR_INQUEUE)) | WHDR_DONE;
+    if (std::this_thread::get_id() == device.owner) {
+        MarkDone(header);
+    } else {
+        device.finished.push_back(header);
+    }
     if (device.window) {
         PostMessageA(device.window, MM_WOM_DONE, reinterpret_cast<WPARAM>(device.handle),
                      reinterpret_cast<LPARAM>(header));

@@ -1,0 +1,123 @@
+# Resource scripts for the Windows build, made from the same descriptions as the hosted
+# resource tables (cmake/Resources.cmake): velmora_add_resources(<target> [DEPENDS ...]
+# [RESOURCE <type> <name> <file>]... [STRING <id> <text>]...) writes <target>.rc, which
+# windres compiles into the program.
+#
+#   RT_DIALOG, RT_MENU  the template file (resource-script syntax without the id) with its id
+#   RT_GROUP_ICON       an ICON statement for the .ico file
+#   RT_VERSION          a VERSIONINFO block made from the "Name=Value" lines of the file
+#   other types         a user-defined resource holding the file's bytes
+# A manifest (platform/windows/velmora.manifest: DPI-aware, so pixels stay 1:1) is added too.
+
+# A resource-script string literal of `text`.
+function(_velmora_rc_string out text)
+    string(REPLACE "\"" "\"\"" text "${text}")
+    set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# `file`'s template with the resource id put before its keyword (DIALOG, MENU), the first word
+# after the comment lines at its top.
+function(_velmora_rc_template out id file)
+    file(READ "${file}" text)
+    string(REGEX MATCH "^([ \t]*(//[^\n]*)?\n)*" head "${text}")
+    string(LENGTH "${head}" length)
+    string(SUBSTRING "${text}" 0 ${length} before)
+    string(SUBSTRING "${text}" ${length} -1 after)
+    set(${out} "${before}${id} ${after}" PARENT_SCOPE)
+endfunction()
+
+# A VERSIONINFO block from the "Name=Value" lines of `file`.
+function(_velmora_rc_version out file)
+    file(STRINGS "${file}" lines)
+    set(values "")
+    set(numbers "1,0,0,0")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^([A-Za-z]+)=(.*)$")
+            _velmora_rc_string(value "${CMAKE_MATCH_2}")
+            string(APPEND values "            VALUE \"${CMAKE_MATCH_1}\", ${value}\n")
+            if(CMAKE_MATCH_1 STREQUAL "FileVersion")
+                string(REPLACE "." "," numbers "${CMAKE_MATCH_2}")
+            endif()
+        endif()
+    endforeach()
+    string(CONCAT text "1 VERSIONINFO\nFILEVERSION ${numbers}\nPRODUCTVERSION ${numbers}\n"
+        "FILEOS VOS_NT_WINDOWS32\nFILETYPE VFT_APP\nBEGIN\n"
+        "    BLOCK \"StringFileInfo\"\n    BEGIN\n        BLOCK \"040904E4\"\n"
+        "        BEGIN\n${values}        END\n    END\n"
+        "    BLOCK \"VarFileInfo\"\n    BEGIN\n        VALUE \"Translation\", 0x409, 1252\n"
+        "    END\nEND\n")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(velmora_add_resources target)
+    set(rc "#include <windows.h>\n#include <commctrl.h>\n\n")
+    string(APPEND rc "1 24 \"${PROJECT_SOURCE_DIR}/platform/windows/velmora.manifest\"\n")
+    set(strings "")
+    set(depends "")
+    set(args ${ARGN})
+    list(LENGTH args n)
+    set(i 0)
+    while(i LESS n)
+        list(GET args ${i} word)
+        if(word STREQUAL "DEPENDS")
+            math(EXPR i "${i} + 1")
+            while(i LESS n)
+                list(GET args ${i} word)
+                if(word STREQUAL "RESOURCE" OR word STREQUAL "STRING")
+                    break()
+                endif()
+                if(TARGET ${word})
+                    add_dependencies(${target} ${word})
+                else()
+                    list(APPEND depends "${word}")
+                endif()
+                math(EXPR i "${i} + 1")
+            endwhile()
+        elseif(word STREQUAL "RESOURCE")
+            math(EXPR a "${i} + 1")
+            math(EXPR b "${i} + 2")
+            math(EXPR c "${i} + 3")
+            list(GET args ${a} type)
+            list(GET args ${b} name)
+            list(GET args ${c} file)
+            if(NOT IS_ABSOLUTE "${file}")
+                set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+            endif()
+            list(APPEND depends "${file}")
+            if(type STREQUAL "RT_DIALOG" OR type STREQUAL "RT_MENU")
+                _velmora_rc_template(text ${name} "${file}")
+                string(APPEND rc "${text}\n")
+            elseif(type STREQUAL "RT_GROUP_ICON")
+                string(APPEND rc "${name} ICON \"${file}\"\n")
+            elseif(type STREQUAL "RT_VERSION")
+                _velmora_rc_version(text "${file}")
+                string(APPEND rc "${text}")
+            else()
+                string(TOUPPER "${type}" type)
+                string(REGEX REPLACE "^RT_" "" type "${type}")
+                if(NOT name MATCHES "^[0-9]+$")
+                    _velmora_rc_string(name "${name}")
+                endif()
+                string(APPEND rc "${name} ${type} \"${file}\"\n")
+            endif()
+            math(EXPR i "${i} + 4")
+        elseif(word STREQUAL "STRING")
+            math(EXPR a "${i} + 1")
+            math(EXPR b "${i} + 2")
+            list(GET args ${a} id)
+            list(GET args ${b} text)
+            _velmora_rc_string(text "${text}")
+            string(APPEND strings "    ${id}, ${text}\n")
+            math(EXPR i "${i} + 3")
+        else()
+            message(FATAL_ERROR "velmora_add_resources: unexpected argument ${word}")
+        endif()
+    endwhile()
+    if(strings)
+        string(APPEND rc "\nSTRINGTABLE\nBEGIN\n${strings}END\n")
+    endif()
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
+    file(GENERATE OUTPUT "${out}" CONTENT "${rc}")
+    target_sources(${target} PRIVATE "${out}")
+    set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${depends}")
+endfunction()
