@@ -30,6 +30,8 @@
 #
 # Tests see an empty table unless they call hosted::UseProgramResources() (kernel32/resources.h).
 
+include(${CMAKE_CURRENT_LIST_DIR}/ResourceArguments.cmake)
+
 set(VELMORA_RESOURCE_TABLE_HEADER
     "${CMAKE_CURRENT_LIST_DIR}/../platform/hosted/kernel32/resource_table.h")
 get_filename_component(VELMORA_RESOURCE_TABLE_HEADER "${VELMORA_RESOURCE_TABLE_HEADER}"
@@ -67,82 +69,43 @@ function(_velmora_resource_key out value)
 endfunction()
 
 function(velmora_add_resources target)
-    set(depends "")
-    set(files "")
+    velmora_parse_resources(res ${ARGN})
     set(blobs "")
     set(entries "")
     set(strings "")
-    set(count 0)
-    set(string_count 0)
-    set(args ${ARGN})
-    list(LENGTH args n)
-    set(i 0)
-    set(mode "")
-    while(i LESS n)
-        list(GET args ${i} word)
-        if(word STREQUAL "DEPENDS")
-            set(mode DEPENDS)
-            math(EXPR i "${i} + 1")
-        elseif(word STREQUAL "RESOURCE")
-            math(EXPR last "${i} + 3")
-            if(last GREATER_EQUAL n)
-                message(FATAL_ERROR "velmora_add_resources: RESOURCE needs <type> <name> <file>")
-            endif()
-            math(EXPR a "${i} + 1")
-            math(EXPR b "${i} + 2")
-            math(EXPR c "${i} + 3")
-            list(GET args ${a} type)
-            list(GET args ${b} name)
-            list(GET args ${c} file)
-            if(NOT IS_ABSOLUTE "${file}")
-                set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
-            endif()
-            list(APPEND files "${file}")
-            _velmora_resource_key(type_init "${type}")
-            _velmora_resource_key(name_init "${name}")
-            string(REPLACE "\\" "\\\\" asm_path "${file}")
-            string(REPLACE "\"" "\\\"" asm_path "${asm_path}")
-            set(sym "velmora_resource_${count}")
-            string(APPEND blobs
-                "__asm__(\".pushsection .rodata\\n\"\n"
-                "        \".balign 16\\n\"\n"
-                "        \"${sym}:\\n\"\n"
-                "        \".incbin \\\"${asm_path}\\\"\\n\"\n"
-                "        \"${sym}_end:\\n\"\n"
-                "        \".byte 0\\n\"\n"
-                "        \".popsection\\n\");\n"
-                "extern \"C\" const unsigned char ${sym}[];\n"
-                "extern \"C\" const unsigned char ${sym}_end[];\n\n")
-            string(APPEND entries
-                "        {${type_init}, ${name_init}, ${sym},\n"
-                "         static_cast<uint32_t>(${sym}_end - ${sym})},\n")
-            math(EXPR count "${count} + 1")
-            math(EXPR i "${i} + 4")
-            set(mode "")
-        elseif(word STREQUAL "STRING")
-            math(EXPR last "${i} + 2")
-            if(last GREATER_EQUAL n)
-                message(FATAL_ERROR "velmora_add_resources: STRING needs <id> <text>")
-            endif()
-            math(EXPR a "${i} + 1")
-            math(EXPR b "${i} + 2")
-            list(GET args ${a} id)
-            list(GET args ${b} text)
-            if(NOT id MATCHES "^[0-9]+$" OR id GREATER 65535)
-                message(FATAL_ERROR "velmora_add_resources: string id '${id}' is not 0..65535")
-            endif()
-            _velmora_cxx_string(literal "${text}")
-            string(APPEND strings "        {${id}, ${literal}},\n")
-            math(EXPR string_count "${string_count} + 1")
-            math(EXPR i "${i} + 3")
-            set(mode "")
-        elseif(mode STREQUAL "DEPENDS")
-            list(APPEND depends "${word}")
-            math(EXPR i "${i} + 1")
-        else()
-            message(FATAL_ERROR "velmora_add_resources: unexpected argument '${word}'")
-        endif()
-    endwhile()
+    list(LENGTH res_FILES count)
+    list(LENGTH res_STRING_IDS string_count)
+    set(k 0)
+    foreach(file IN LISTS res_FILES)
+        list(GET res_TYPES ${k} type)
+        list(GET res_NAMES ${k} name)
+        _velmora_resource_key(type_init "${type}")
+        _velmora_resource_key(name_init "${name}")
+        string(REPLACE "\\" "\\\\" asm_path "${file}")
+        string(REPLACE "\"" "\\\"" asm_path "${asm_path}")
+        set(sym "velmora_resource_${k}")
+        string(APPEND blobs
+            "__asm__(\".pushsection .rodata\\n\"\n"
+            "        \".balign 16\\n\"\n"
+            "        \"${sym}:\\n\"\n"
+            "        \".incbin \\\"${asm_path}\\\"\\n\"\n"
+            "        \"${sym}_end:\\n\"\n"
+            "        \".byte 0\\n\"\n"
+            "        \".popsection\\n\");\n"
+            "extern \"C\" const unsigned char ${sym}[];\n"
+            "extern \"C\" const unsigned char ${sym}_end[];\n\n")
+        string(APPEND entries
+            "        {${type_init}, ${name_init}, ${sym},\n"
+            "         static_cast<uint32_t>(${sym}_end - ${sym})},\n")
+        math(EXPR k "${k} + 1")
+    endforeach()
+    set(k 0)
+    foreach(id IN LISTS res_STRING_IDS)
+        list(GET res_STRING_TEXTS ${k} text)
+        _velmora_cxx_string(literal "${text}")
+        string(APPEND strings "        {${id}, ${literal}},\n")
+        math(EXPR k "${k} + 1")
+    endforeach()
 
     if(count GREATER 0)
         set(entry_table "    static const ResourceEntry entries[] = {\n${entries}    };\n")
@@ -181,19 +144,7 @@ function(velmora_add_resources target)
         file(WRITE "${out}" "${content}")
     endif()
 
-    set(object_depends ${files})
-    foreach(dep IN LISTS depends)
-        if(TARGET ${dep})
-            add_dependencies(${target} ${dep})
-        else()
-            if(NOT IS_ABSOLUTE "${dep}")
-                set(dep "${CMAKE_CURRENT_SOURCE_DIR}/${dep}")
-            endif()
-            list(APPEND object_depends "${dep}")
-        endif()
-    endforeach()
-    set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${object_depends}")
-    target_sources(${target} PRIVATE "${out}")
+    velmora_resource_dependencies(${target} "${out}" "${res_FILES}" "${res_DEPENDS}")
 
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "SHARED_LIBRARY")

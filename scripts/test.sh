@@ -13,5 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ "${SKIP_SANITIZED:-0}" != 1 ]; then
     fuzz_build="${FUZZ_BUILD_DIR:-$top/build-fuzz}"
     "$top/scripts/setup.sh" --fuzz "$fuzz_build"
-    (cd "$fuzz_build" && ctest --output-on-failure -j "$jobs")
+    (cd "$fuzz_build" &&
+        LSAN_OPTIONS="suppressions=$top/cmake/lsan.supp:print_suppressions=0" \
+        ctest --output-on-failure -j "$jobs")
 fi

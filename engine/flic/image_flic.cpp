@@ -175,32 +175,8 @@ LONG mImageFlic::ReadFrame(LONG x, LONG y, const RECT* clip) {
 // Copies the visible part of the work bitmap: the clip rectangle within the target, cut to
 // the frame placed at (x, y).
 void mImageFlic::Draw(LONG x, LONG y, const RECT* clip) {
-    if (!work || targetInfo->bitsPerPixel != 8) {
-        return;  // the work bitmap holds 8-bit pixels only
-    }
-    FrameSpan span;
-    if (!VisibleSpan(x, y, clip, &span)) {
-        return;
-    }
-    // Inside the target, so these sums fit.
-    const RECT rect{x + span.sx, y + span.sy, x + span.ex, y + span.ey};
-    const LONG sx = span.sx;
-    const LONG sy = span.sy;
-    switch (workInfo->drawFlags) {
-        case 0:
-            work->BlitOpaque(target, &rect, sx, sy);
-            break;
-        case kDrawTransparent:
-            work->BlitTransparent(target, &rect, sx, sy);
-            break;
-        case kDrawRemap:
-            work->BlitRemapped(target, &rect, sx, sy);
-            break;
-        case kDrawTransparent | kDrawRemap:
-            work->BlitTransparentRemapped(target, &rect, sx, sy);
-            break;
-        default:
-            break;
+    if (work) {
+        DrawFrameBitmap(work, x, y, clip);
     }
 }
 

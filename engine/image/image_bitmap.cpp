@@ -96,3 +96,28 @@ bool mImageBitmap::VisibleSpan(LONG x, LONG y, const RECT* clip, FrameSpan* span
     *span = FrameSpan{LONG(sx), LONG(sy), LONG(ex), LONG(ey)};
     return true;
 }
+
+void mImageBitmap::DrawFrameBitmap(mBitmap* frame, LONG x, LONG y, const RECT* clip) {
+    FrameSpan span;
+    if (!frame || !targetInfo || targetInfo->bitsPerPixel != 8 || !VisibleSpan(x, y, clip, &span)) {
+        return;
+    }
+    // Inside the target, so these sums fit.
+    const RECT rect{x + span.sx, y + span.sy, x + span.ex, y + span.ey};
+    switch (frame->info->drawFlags) {
+        case 0:
+            frame->BlitOpaque(target, &rect, span.sx, span.sy);
+            break;
+        case kDrawTransparent:
+            frame->BlitTransparent(target, &rect, span.sx, span.sy);
+            break;
+        case kDrawRemap:
+            frame->BlitRemapped(target, &rect, span.sx, span.sy);
+            break;
+        case kDrawTransparent | kDrawRemap:
+            frame->BlitTransparentRemapped(target, &rect, span.sx, span.sy);
+            break;
+        default:
+            break;
+    }
+}

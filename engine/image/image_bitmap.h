@@ -71,6 +71,10 @@ public:
     // the clip rectangle (null: the whole target) cut to the target. False when nothing is
     // visible or there is no target.
     bool VisibleSpan(LONG x, LONG y, const RECT* clip, FrameSpan* span) const;
+    // Copies the visible part of a decoded 8-bit frame (a codec's own bitmap of the frame's
+    // size) placed at (x, y) onto the target, with the routine the frame's draw flags select:
+    // opaque, transparent, remapped or both. Nothing is drawn into a target of other depth.
+    void DrawFrameBitmap(mBitmap* frame, LONG x, LONG y, const RECT* clip);
     // First byte of the target's row at y (counted from its top) and column x.
     BYTE* TargetPixel(LONG x, LONG y) const {
         return targetInfo->topRow + ptrdiff_t(y) * targetInfo->pitch + x;

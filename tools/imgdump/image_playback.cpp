@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "avi_playback.h"
 #include "engine/bmp/image_bmp.h"
 #include "engine/dcx/image_dcx.h"
 #include "engine/pcx/image_pcx.h"
@@ -23,10 +24,15 @@ bool PlayFlic(mImageBitmap& codec, const Visit& visit) {
     return flicplay::PlayLikeSprite(static_cast<mImageFlic&>(codec), visit);
 }
 
+bool PlayAvi(mImageBitmap& codec, const Visit& visit) {
+    return aviplay::PlayChunks(static_cast<mImageAVI&>(codec), visit);
+}
+
 const CodecEntry kCodecs[] = {
     {"FLI", Make<mImageFlic>, PlayFlic},  {"FLC", Make<mImageFlic>, PlayFlic},
     {"CEL", Make<mImageFlic>, PlayFlic},  {"BMP", Make<mImageBMP>, PlayFrames},
     {"PCX", Make<mImagePCX>, PlayFrames}, {"DCX", Make<mImageDCX>, PlayFrames},
+    {"AVI", Make<mImageAVI>, PlayAvi},
 };
 
 void DrawFrame(mImageBitmap& codec, const Visit& visit) {

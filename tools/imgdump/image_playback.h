@@ -1,7 +1,8 @@
 // Playing any of the engine's picture codecs the way a sprite steps it, with one entry per file
 // extension: the core of imgdump, shared with the tests that compare decoded files with their
 // oracles. Still codecs (one picture, or the pages of a DCX) are drawn frame by frame into a
-// bitmap of the frame's size; FLIC goes through its own sprite-order playback.
+// bitmap of the frame's size; FLIC goes through its own sprite-order playback, AVI through its
+// chunk-by-chunk playback.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,8 @@
 // imgdump (also built as flicdump): decodes a picture file through the engine's codec for its
-// extension (FLI, FLC, CEL, BMP, PCX, DCX) on the headless host, stepping the frames as a
-// sprite steps them (a FLIC: frame 0, each following frame, then the ring frame; a DCX: each
-// page), and writes every picture as a PNG file or, with --crc, prints one line per picture:
+// extension (FLI, FLC, CEL, BMP, PCX, DCX, AVI) on the headless host, stepping the frames as
+// a sprite steps them (a FLIC: frame 0, each following frame, then the ring frame; a DCX: each
+// page; an AVI: each video chunk that holds data, whatever the header's frame count), and
+// writes every picture as a PNG file or, with --crc, prints one line per picture:
 // its size as packed 24-bit RGB through the colour table in effect, top row first, and the
 // CRC-32 of those bytes.
 //
