@@ -460,18 +460,3 @@ void Sdl2Backend::ShowMessageBox(host::NativeId owner, const std::string& title,
 }
 
 }  // namespace sdl2
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef VELMORA_LEAK_CHECKED
-// In builds with LeakSanitizer: what the system's D-Bus library, which SDL loads, keeps until
-// the process ends is no leak of this program's.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-#endif
