@@ -119,51 +119,62 @@ VELMORA_AVX512 void FlcPacketsAvx512(const BYTE*& p, const BYTE* safe, BYTE* row
 }
 #endif
 
+// Where the packets of a span stop needing checks: a packet that starts before the returned
+// address has all its bytes in the span, whatever its length (the address lies within
+// [s.p, s.end]).
+inline const BYTE* SafeEnd(const Span& s) {
+    return s.end - s.p >= kLongestFlcPacket ? s.end - (kLongestFlcPacket - 1) : s.p;
+}
+
+// Whether the DELTA_FLC packet at p has all its bytes before end.
+inline bool FlcPacketFits(const BYTE* p, const BYTE* end) {
+    const ptrdiff_t left = end - p;
+    if (left < 4) {
+        return left >= 2 && int8_t(p[1]) == 0;
+    }
+    const LONG n = int8_t(p[1]);
+    return left >= (n >= 0 ? 2 + 2 * n : 4);
+}
+
 // The packets of one DELTA_FLC line. Column skips move the write position; a count n >= 0
 // copies n words, n < 0 repeats the next word -n times; writes stop at the row's end. Widens
 // [left, right) by the line's columns. False when the chunk's data ends inside the line.
-// While a whole packet of any size fits in the window the data needs no further checks.
-inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets, LONG& left,
-                    LONG& right, bool wide) {
+// Packets before `safe` need no check of the data; those after it are checked one by one,
+// and the last ones of the window go through FlcPacketNearEnd, which refills it (and then
+// moves `safe`).
+inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, LONG width,
+                    LONG packets, LONG& left, LONG& right, bool wide) {
     LONG x = 0;
     LONG lineLeft = 0;
-    bool complete = true;
-    // p < safe leaves room for the longest packet (safe stays within [p, end]).
-    auto safeEnd = [](const Span& span) {
-        return span.end - span.p >= kLongestFlcPacket ? span.end - (kLongestFlcPacket - 1) : span.p;
-    };
+    const BYTE* p = s.p;
     // The packets up to the first one that moves the write position give the line's left
     // edge; the rest run without that bookkeeping.
-    const BYTE* p = s.p;
-    for (const BYTE* const safe = safeEnd(s); packets > 0 && x == 0 && p < safe; --packets) {
+    for (; packets > 0 && x == 0 && (p < safe || FlcPacketFits(p, s.end)); --packets) {
         lineLeft = p[0];
         FlcPacket(p, row, width, x);
     }
-    s.p = p;
-    for (; packets > 0 && x == 0; --packets) {  // near the end of the window
-        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
-            complete = false;
-            packets = 0;
-        }
-    }
-    p = s.p;
-    const BYTE* const safe = safeEnd(s);
+    if (x != 0) [[likely]] {
 #if VELMORA_FLIC_AVX512
-    if (wide) {
-        FlcPacketsAvx512(p, safe, row, width, x, packets);
-    }
+        if (wide) {
+            FlcPacketsAvx512(p, safe, row, width, x, packets);
+        }
 #else
-    (void)wide;
+        (void)wide;
 #endif
-    for (; packets > 0 && p < safe; --packets) {
-        FlcPacket(p, row, width, x);
+        for (; packets > 0 && (p < safe || FlcPacketFits(p, s.end)); --packets) {
+            FlcPacket(p, row, width, x);
+        }
     }
     s.p = p;
-    for (; packets > 0; --packets) {
-        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
-            complete = false;
-            break;
+    bool complete = true;
+    if (packets > 0) [[unlikely]] {
+        for (; packets > 0; --packets) {  // at the end of the window
+            if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
+                complete = false;
+                break;
+            }
         }
+        safe = SafeEnd(s);
     }
     left = std::min(left, lineLeft);
     right = std::max(right, x);
@@ -257,34 +268,44 @@ void DecodeDeltaFlc(ChunkSource& source, const Canvas& canvas, RECT& changed) {
 #else
     const bool wide = false;
 #endif
-    while (lines > 0 && Need(s, 2, source)) {
+    const BYTE* safe = SafeEnd(s);
+    while (lines > 0) {
+        if (s.end - s.p < 2) [[unlikely]] {
+            if (!Need(s, 2, source)) {
+                break;
+            }
+            safe = SafeEnd(s);
+        }
         const LONG word = S16(s.p);
         s.p += 2;
-        const bool wasFirst = firstWord;
-        firstWord = false;
-        if ((word & 0xC000) == 0xC000) {  // skip -word lines
-            row += -word;
-            extent += -word;
-            if (wasFirst) {
-                firstSkip = -word;
+        if (word < 0) [[unlikely]] {
+            const bool wasFirst = firstWord;
+            firstWord = false;
+            if ((word & 0xC000) == 0xC000) {  // skip -word lines
+                row += -word;
+                extent += -word;
+                if (wasFirst) {
+                    firstSkip = -word;
+                }
+                if (row >= height) {
+                    break;  // nothing below the frame is drawn: this also keeps row and
+                            // extent within height + 16,384, however many skips a damaged
+                            // chunk holds
+                }
+                continue;
             }
-            if (row >= height) {
-                break;  // nothing below the frame is drawn: this also keeps row and extent
-                        // within height + 16,384, however many skips a damaged chunk holds
-            }
-            continue;
-        }
-        if ((word & 0xC000) == 0x8000) {  // the low byte goes to the row's last pixel
+            // The low byte goes to the row's last pixel.
             if (row >= 0 && row < height) {
                 top[row * pitch + width - 1] = BYTE(word);
             }
             right = std::max(right, width);
             continue;
         }
+        firstWord = false;
         if (row >= height) {
             break;  // lines below the frame end the chunk
         }
-        if (!FlcLine(s, source, top + row * pitch, width, word, left, right, wide)) {
+        if (!FlcLine(s, safe, source, top + row * pitch, width, word, left, right, wide)) {
             break;
         }
         ++row;
