@@ -56,31 +56,50 @@ inline bool FlcPacketNearEnd(Span& s, ChunkSource& source, BYTE* row, LONG width
     return true;
 }
 
+// The packets of a line near the end of the window: false when the chunk's data ends first.
+[[gnu::noinline]] bool FlcPacketsNearEnd(Span& s, ChunkSource& source, BYTE* row, LONG width,
+                                         LONG packets, LONG& x, LONG& lineLeft) {
+    for (; packets > 0; --packets) {
+        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // One DELTA_FLC packet whose bytes are all in the window: p moves past it, x by its columns.
-inline void FlcPacket(const BYTE*& p, BYTE* row, LONG width, LONG& x) {
+// The callers keep p and x in locals of their own, so that they stay in registers.
+[[gnu::always_inline]] inline void FlcPacket(const BYTE*& p, BYTE* row, ptrdiff_t width,
+                                             ptrdiff_t& x) {
     const LONG n = int8_t(p[1]);
     x += p[0];
-    p += 2;
     if (n >= 0) {
-        const LONG bytes = 2 * n;
+        const ptrdiff_t bytes = 2 * n;
         if (x + bytes <= width) [[likely]] {
-            CopyWords(row + x, p, bytes);
+            CopyWords(row + x, p + 2, LONG(bytes));
         } else if (x < width) {
-            CopyPixels(row + x, p, width - x);
+            CopyPixels(row + x, p + 2, LONG(width - x));
         }
-        p += bytes;
+        p += 2 + bytes;
         x += bytes;
     } else {
-        const LONG bytes = -2 * n;
+        const ptrdiff_t bytes = -2 * n;
         if (x + bytes <= width) [[likely]] {
-            FillWords(row + x, p, bytes);
+            FillWords(row + x, p + 2, LONG(bytes));
         } else if (x < width) {
-            FillPairs(row + x, p, width - x);
+            FillPairs(row + x, p + 2, LONG(width - x));
         }
-        p += 2;
+        p += 4;
         x += bytes;
     }
 }
+
+// Where a line's packets stand: the next packet, the write position, the packets left.
+struct FlcRun {
+    const BYTE* p;
+    ptrdiff_t x;
+    LONG packets;
+};
 
 #if VELMORA_FLIC_AVX512
 // Whether the processor can run FlcPacketsAvx512.
@@ -95,12 +114,14 @@ bool WidePackets() {
 // up to 16 bytes that ends inside the row is one masked store of either the next 16 data bytes
 // or the packet's word repeated, which writes exactly the packet's bytes. Longer packets and
 // those cut by the row's end take FlcPacket. Reading 16 data bytes is safe while p < safe.
-VELMORA_AVX512 void FlcPacketsAvx512(const BYTE*& p, const BYTE* safe, BYTE* row, LONG width,
-                                     LONG& x, LONG& packets) {
+VELMORA_AVX512 FlcRun FlcPacketsAvx512(FlcRun run, const BYTE* safe, BYTE* row, ptrdiff_t width) {
+    const BYTE* p = run.p;
+    ptrdiff_t x = run.x;
+    LONG packets = run.packets;
     for (; packets > 0 && p < safe; --packets) {
         const LONG n = int8_t(p[1]);
-        const LONG at = x + p[0];
-        const LONG bytes = n >= 0 ? 2 * n : -2 * n;
+        const ptrdiff_t at = x + p[0];
+        const ptrdiff_t bytes = n >= 0 ? 2 * n : -2 * n;
         if (bytes > 16 || at + bytes > width) [[unlikely]] {
             FlcPacket(p, row, width, x);
             continue;
@@ -116,6 +137,7 @@ VELMORA_AVX512 void FlcPacketsAvx512(const BYTE*& p, const BYTE* safe, BYTE* row
         }
         x = at + bytes;
     }
+    return FlcRun{p, x, packets};
 }
 #endif
 
@@ -144,40 +166,41 @@ inline bool FlcPacketFits(const BYTE* p, const BYTE* end) {
 // moves `safe`).
 inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, LONG width,
                     LONG packets, LONG& left, LONG& right, bool wide) {
-    LONG x = 0;
-    LONG lineLeft = 0;
     const BYTE* p = s.p;
+    const BYTE* const end = s.end;
+    const BYTE* const fast = safe;
+    ptrdiff_t x = 0;
+    LONG lineLeft = 0;
     // The packets up to the first one that moves the write position give the line's left
     // edge; the rest run without that bookkeeping.
-    for (; packets > 0 && x == 0 && (p < safe || FlcPacketFits(p, s.end)); --packets) {
+    for (; packets > 0 && x == 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
         lineLeft = p[0];
         FlcPacket(p, row, width, x);
     }
     if (x != 0) [[likely]] {
 #if VELMORA_FLIC_AVX512
         if (wide) {
-            FlcPacketsAvx512(p, safe, row, width, x, packets);
+            const FlcRun run = FlcPacketsAvx512(FlcRun{p, x, packets}, fast, row, width);
+            p = run.p;
+            x = run.x;
+            packets = run.packets;
         }
 #else
         (void)wide;
 #endif
-        for (; packets > 0 && (p < safe || FlcPacketFits(p, s.end)); --packets) {
+        for (; packets > 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
             FlcPacket(p, row, width, x);
         }
     }
     s.p = p;
     bool complete = true;
-    if (packets > 0) [[unlikely]] {
-        for (; packets > 0; --packets) {  // at the end of the window
-            if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
-                complete = false;
-                break;
-            }
-        }
+    LONG reached = LONG(x);
+    if (packets > 0) [[unlikely]] {  // at the end of the window
+        complete = FlcPacketsNearEnd(s, source, row, width, packets, reached, lineLeft);
         safe = SafeEnd(s);
     }
     left = std::min(left, lineLeft);
-    right = std::max(right, x);
+    right = std::max(right, reached);
     return complete;
 }
 
