@@ -192,13 +192,16 @@ inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, 
             FlcPacket(p, row, width, x);
         }
     }
-    s.p = p;
     bool complete = true;
     LONG reached = LONG(x);
     if (packets > 0) [[unlikely]] {  // at the end of the window
-        complete = FlcPacketsNearEnd(s, source, row, width, packets, reached, lineLeft);
-        safe = SafeEnd(s);
+        Span rest{p, end};           // a copy, so that s itself can stay in registers
+        complete = FlcPacketsNearEnd(rest, source, row, width, packets, reached, lineLeft);
+        p = rest.p;
+        s.end = rest.end;
+        safe = SafeEnd(rest);
     }
+    s.p = p;
     left = std::min(left, lineLeft);
     right = std::max(right, reached);
     return complete;
