@@ -159,6 +159,9 @@ TEST(FlicChunksTest, DeltaFlcKeepsMalformedRunsInsideTheFrame) {
         {"skips past the counter's range", SkipsPastTheCounterRange(), {0, 0, 0, 0, 0}},
         {"data ends inside a packet (what is there is copied)",
          flc::ByteBuffer().Le16(1).Le16(1).U8(0).S8(3).U8(1).Take(), {1, 0, 0, 0, 0}},
+        {"data ends inside a repeat after a whole copy (the repeat writes nothing)",
+         flc::ByteBuffer().Le16(1).Le16(2).U8(1).S8(1).U8(5).U8(6).U8(0).S8(-2).U8(9).Take(),
+         {0, 5, 6, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

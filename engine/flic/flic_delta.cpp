@@ -56,31 +56,50 @@ inline bool FlcPacketNearEnd(Span& s, ChunkSource& source, BYTE* row, LONG width
     return true;
 }
 
+// The packets of a line near the end of the window: false when the chunk's data ends first.
+[[gnu::noinline]] bool FlcPacketsNearEnd(Span& s, ChunkSource& source, BYTE* row, LONG width,
+                                         LONG packets, LONG& x, LONG& lineLeft) {
+    for (; packets > 0; --packets) {
+        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // One DELTA_FLC packet whose bytes are all in the window: p moves past it, x by its columns.
-inline void FlcPacket(const BYTE*& p, BYTE* row, LONG width, LONG& x) {
+// The callers keep p and x in locals of their own, so that they stay in registers.
+[[gnu::always_inline]] inline void FlcPacket(const BYTE*& p, BYTE* row, ptrdiff_t width,
+                                             ptrdiff_t& x) {
     const LONG n = int8_t(p[1]);
     x += p[0];
-    p += 2;
     if (n >= 0) {
-        const LONG bytes = 2 * n;
+        const ptrdiff_t bytes = 2 * n;
         if (x + bytes <= width) [[likely]] {
-            CopyWords(row + x, p, bytes);
+            CopyWords(row + x, p + 2, LONG(bytes));
         } else if (x < width) {
-            CopyPixels(row + x, p, width - x);
+            CopyPixels(row + x, p + 2, LONG(width - x));
         }
-        p += bytes;
+        p += 2 + bytes;
         x += bytes;
     } else {
-        const LONG bytes = -2 * n;
+        const ptrdiff_t bytes = -2 * n;
         if (x + bytes <= width) [[likely]] {
-            FillWords(row + x, p, bytes);
+            FillWords(row + x, p + 2, LONG(bytes));
         } else if (x < width) {
-            FillPairs(row + x, p, width - x);
+            FillPairs(row + x, p + 2, LONG(width - x));
         }
-        p += 2;
+        p += 4;
         x += bytes;
     }
 }
+
+// Where a line's packets stand: the next packet, the write position, the packets left.
+struct FlcRun {
+    const BYTE* p;
+    ptrdiff_t x;
+    LONG packets;
+};
 
 #if VELMORA_FLIC_AVX512
 // Whether the processor can run FlcPacketsAvx512.
@@ -95,12 +114,14 @@ bool WidePackets() {
 // up to 16 bytes that ends inside the row is one masked store of either the next 16 data bytes
 // or the packet's word repeated, which writes exactly the packet's bytes. Longer packets and
 // those cut by the row's end take FlcPacket. Reading 16 data bytes is safe while p < safe.
-VELMORA_AVX512 void FlcPacketsAvx512(const BYTE*& p, const BYTE* safe, BYTE* row, LONG width,
-                                     LONG& x, LONG& packets) {
+VELMORA_AVX512 FlcRun FlcPacketsAvx512(FlcRun run, const BYTE* safe, BYTE* row, ptrdiff_t width) {
+    const BYTE* p = run.p;
+    ptrdiff_t x = run.x;
+    LONG packets = run.packets;
     for (; packets > 0 && p < safe; --packets) {
         const LONG n = int8_t(p[1]);
-        const LONG at = x + p[0];
-        const LONG bytes = n >= 0 ? 2 * n : -2 * n;
+        const ptrdiff_t at = x + p[0];
+        const ptrdiff_t bytes = n >= 0 ? 2 * n : -2 * n;
         if (bytes > 16 || at + bytes > width) [[unlikely]] {
             FlcPacket(p, row, width, x);
             continue;
@@ -116,57 +137,73 @@ VELMORA_AVX512 void FlcPacketsAvx512(const BYTE*& p, const BYTE* safe, BYTE* row
         }
         x = at + bytes;
     }
+    return FlcRun{p, x, packets};
 }
 #endif
+
+// Where the packets of a span stop needing checks: a packet that starts before the returned
+// address has all its bytes in the span, whatever its length (the address lies within
+// [s.p, s.end]).
+inline const BYTE* SafeEnd(const Span& s) {
+    return s.end - s.p >= kLongestFlcPacket ? s.end - (kLongestFlcPacket - 1) : s.p;
+}
+
+// Whether the DELTA_FLC packet at p has all its bytes before end.
+inline bool FlcPacketFits(const BYTE* p, const BYTE* end) {
+    const ptrdiff_t left = end - p;
+    if (left < 4) {
+        return left >= 2 && int8_t(p[1]) == 0;
+    }
+    const LONG n = int8_t(p[1]);
+    return left >= (n >= 0 ? 2 + 2 * n : 4);
+}
 
 // The packets of one DELTA_FLC line. Column skips move the write position; a count n >= 0
 // copies n words, n < 0 repeats the next word -n times; writes stop at the row's end. Widens
 // [left, right) by the line's columns. False when the chunk's data ends inside the line.
-// While a whole packet of any size fits in the window the data needs no further checks.
-inline bool FlcLine(Span& s, ChunkSource& source, BYTE* row, LONG width, LONG packets, LONG& left,
-                    LONG& right, bool wide) {
-    LONG x = 0;
+// Packets before `safe` need no check of the data; those after it are checked one by one,
+// and the last ones of the window go through FlcPacketNearEnd, which refills it (and then
+// moves `safe`).
+inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, LONG width,
+                    LONG packets, LONG& left, LONG& right, bool wide) {
+    const BYTE* p = s.p;
+    const BYTE* const end = s.end;
+    const BYTE* const fast = safe;
+    ptrdiff_t x = 0;
     LONG lineLeft = 0;
-    bool complete = true;
-    // p < safe leaves room for the longest packet (safe stays within [p, end]).
-    auto safeEnd = [](const Span& span) {
-        return span.end - span.p >= kLongestFlcPacket ? span.end - (kLongestFlcPacket - 1) : span.p;
-    };
     // The packets up to the first one that moves the write position give the line's left
     // edge; the rest run without that bookkeeping.
-    const BYTE* p = s.p;
-    for (const BYTE* const safe = safeEnd(s); packets > 0 && x == 0 && p < safe; --packets) {
+    for (; packets > 0 && x == 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
         lineLeft = p[0];
         FlcPacket(p, row, width, x);
     }
-    s.p = p;
-    for (; packets > 0 && x == 0; --packets) {  // near the end of the window
-        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
-            complete = false;
-            packets = 0;
-        }
-    }
-    p = s.p;
-    const BYTE* const safe = safeEnd(s);
+    if (x != 0) [[likely]] {
 #if VELMORA_FLIC_AVX512
-    if (wide) {
-        FlcPacketsAvx512(p, safe, row, width, x, packets);
-    }
+        if (wide) {
+            const FlcRun run = FlcPacketsAvx512(FlcRun{p, x, packets}, fast, row, width);
+            p = run.p;
+            x = run.x;
+            packets = run.packets;
+        }
 #else
-    (void)wide;
+        (void)wide;
 #endif
-    for (; packets > 0 && p < safe; --packets) {
-        FlcPacket(p, row, width, x);
-    }
-    s.p = p;
-    for (; packets > 0; --packets) {
-        if (!FlcPacketNearEnd(s, source, row, width, x, lineLeft)) {
-            complete = false;
-            break;
+        for (; packets > 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
+            FlcPacket(p, row, width, x);
         }
     }
+    bool complete = true;
+    LONG reached = LONG(x);
+    if (packets > 0) [[unlikely]] {  // at the end of the window
+        Span rest{p, end};           // a copy, so that s itself can stay in registers
+        complete = FlcPacketsNearEnd(rest, source, row, width, packets, reached, lineLeft);
+        p = rest.p;
+        s.end = rest.end;
+        safe = SafeEnd(rest);
+    }
+    s.p = p;
     left = std::min(left, lineLeft);
-    right = std::max(right, x);
+    right = std::max(right, reached);
     return complete;
 }
 
@@ -257,34 +294,44 @@ void DecodeDeltaFlc(ChunkSource& source, const Canvas& canvas, RECT& changed) {
 #else
     const bool wide = false;
 #endif
-    while (lines > 0 && Need(s, 2, source)) {
+    const BYTE* safe = SafeEnd(s);
+    while (lines > 0) {
+        if (s.end - s.p < 2) [[unlikely]] {
+            if (!Need(s, 2, source)) {
+                break;
+            }
+            safe = SafeEnd(s);
+        }
         const LONG word = S16(s.p);
         s.p += 2;
-        const bool wasFirst = firstWord;
-        firstWord = false;
-        if ((word & 0xC000) == 0xC000) {  // skip -word lines
-            row += -word;
-            extent += -word;
-            if (wasFirst) {
-                firstSkip = -word;
+        if (word < 0) [[unlikely]] {
+            const bool wasFirst = firstWord;
+            firstWord = false;
+            if ((word & 0xC000) == 0xC000) {  // skip -word lines
+                row += -word;
+                extent += -word;
+                if (wasFirst) {
+                    firstSkip = -word;
+                }
+                if (row >= height) {
+                    break;  // nothing below the frame is drawn: this also keeps row and
+                            // extent within height + 16,384, however many skips a damaged
+                            // chunk holds
+                }
+                continue;
             }
-            if (row >= height) {
-                break;  // nothing below the frame is drawn: this also keeps row and extent
-                        // within height + 16,384, however many skips a damaged chunk holds
-            }
-            continue;
-        }
-        if ((word & 0xC000) == 0x8000) {  // the low byte goes to the row's last pixel
+            // The low byte goes to the row's last pixel.
             if (row >= 0 && row < height) {
                 top[row * pitch + width - 1] = BYTE(word);
             }
             right = std::max(right, width);
             continue;
         }
+        firstWord = false;
         if (row >= height) {
             break;  // lines below the frame end the chunk
         }
-        if (!FlcLine(s, source, top + row * pitch, width, word, left, right, wide)) {
+        if (!FlcLine(s, safe, source, top + row * pitch, width, word, left, right, wide)) {
             break;
         }
         ++row;
