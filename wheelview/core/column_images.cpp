@@ -33,15 +33,15 @@ int FlattenColumn(Far<Run> run, uint8_t (&rows)[kScreenHeight]) {
     return shown;
 }
 
-// Stores one column's words and opaque flags into a band.
+// Stores one column's words and opaque patterns into a band.
 void StoreBandColumn(Far<RowWord> block, int band, int column, const uint8_t* rows) {
     const uint8_t* row = rows + BandFirstRow(band);
     for (int i = 0; i < kBandWords[band]; ++i, row += kRowsPerWord) {
         RowWord word = 0;
-        uint8_t opaque = 1;
+        uint8_t opaque = 0;
         for (int j = kRowsPerWord - 1; j >= 0; --j) {
             word = word << 8 | row[j];
-            opaque = row[j] == 0 ? 0 : opaque;
+            opaque = uint8_t(opaque << 1 | (row[j] != 0));
         }
         uint32_t index = uint32_t(column) * kImageWords + i;
         FarStore(FarAt<RowWord>(block, index * sizeof(RowWord)), word);

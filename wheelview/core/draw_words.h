@@ -1,74 +1,79 @@
 // The portable frame kernel, the one real-mode builds use: a machine word of rows (8 on 64-bit
-// hosts, 4 on a 386) of one screen column shaded at once, every colour being 0 or odd
-// (code x 36 - 35) so that the lowest bit of each byte says whether the row is opaque; twin
-// columns (the same picture columns and shades) get 16-bit stores. Included by draw_frame.cpp
-// only.
+// hosts, 4 on a 386) of one screen column shaded at once. Every word of a column image comes
+// with its opaque pattern (a bit per row), which picks the word's shading from tables made once:
+// a wholly opaque near-side word is one addition, any other word takes the far side's rows
+// where the near side's are transparent. A band's words are unrolled, so that each row is one
+// byte store at a fixed distance; twin columns (the same picture columns and shades) store
+// every byte twice. Included by draw_frame.cpp only.
 #pragma once
 
 #include "wheelview/core/wheel.h"
 
 namespace {
 
-constexpr RowWord kLowBits = ~RowWord(0) / 0xFF;  // 01h in every byte
+constexpr int kPatterns = 1 << kRowsPerWord;
+constexpr unsigned kAllOpaque = kPatterns - 1;
 
-// The shaded rows of one word: the near side's where it is opaque, else the far side's.
-inline RowWord ShadeWord(RowWord front, RowWord back, bool opaque, int frontShade, int backShade) {
-    if (opaque) {
-        return front + kLowBits * RowWord(frontShade);
+// For every shade and opaque pattern, the word that adds the shade to the opaque rows only;
+// for every pattern, the word that keeps the transparent rows only.
+struct ShadeTables {
+    RowWord add[kRampShades][kPatterns];
+    RowWord transparent[kPatterns];
+};
+
+constexpr RowWord PatternBytes(unsigned pattern, RowWord byte) {
+    RowWord word = 0;
+    for (int j = kRowsPerWord - 1; j >= 0; --j) {
+        word = word << 8 | ((pattern >> j & 1) != 0 ? byte : 0);
     }
-    RowWord frontOpaque = front & kLowBits;
-    RowWord backOpaque = back & kLowBits;
-    RowWord nearSide = front + frontOpaque * RowWord(frontShade);
-    RowWord farSide = back + backOpaque * RowWord(backShade);
-    return nearSide | (farSide & ~(frontOpaque * 0xFF));
+    return word;
 }
 
-// Stores a word's rows down one screen column, the topmost row first, taking them out of the
-// word two at a time.
+constexpr ShadeTables MakeShadeTables() {
+    ShadeTables tables{};
+    for (unsigned pattern = 0; pattern < kPatterns; ++pattern) {
+        for (int shade = 0; shade < kRampShades; ++shade) {
+            tables.add[shade][pattern] = PatternBytes(pattern, RowWord(shade));
+        }
+        tables.transparent[pattern] = ~PatternBytes(pattern, 0xFF);
+    }
+    return tables;
+}
+
+constexpr ShadeTables kShadeTables = MakeShadeTables();
+
+// The shaded rows of word i: the near side's where it is opaque, else the far side's.
+inline RowWord ShadeWord(const RowWord* front, const RowWord* back, const uint8_t* frontOpaque,
+                         const uint8_t* backOpaque, const RowWord* frontAdd, const RowWord* backAdd,
+                         int i) {
+    RowWord nearSide = SelectedRead(front + i);
+    unsigned nearPattern = SelectedRead(frontOpaque + i);
+    if (nearPattern == kAllOpaque) {
+        return nearSide + frontAdd[kAllOpaque];
+    }
+    RowWord farSide = SelectedRead(back + i);
+    farSide += backAdd[SelectedRead(backOpaque + i)];
+    return (nearSide + frontAdd[nearPattern]) | (farSide & kShadeTables.transparent[nearPattern]);
+}
+
+// Stores a word's rows down one screen column (kTwin: two adjacent ones), the topmost first.
+template <bool kTwin>
 inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
 #pragma GCC unroll 2
-    for (int shift = 0; shift < kRowsPerWord * 8; shift += 32) {
-        uint32_t four = uint32_t(rows >> shift);
-        uint16_t two = uint16_t(four);
-        VideoPoke(pixel, uint8_t(two));
-        VideoPoke(pixel + kScreenWidth, uint8_t(two >> 8));
-        two = uint16_t(four >> 16);
-        VideoPoke(pixel + 2 * kScreenWidth, uint8_t(two));
-        VideoPoke(pixel + 3 * kScreenWidth, uint8_t(two >> 8));
-        pixel += 4 * kScreenWidth;
-    }
-}
-
-// Stores a word's rows down two adjacent screen columns: every row's byte doubled into a
-// 16-bit store, the even rows from one word of doubled bytes and the odd rows from another.
-inline void StoreTwinWord(uint8_t DOS_FAR* pixel, RowWord rows) {
-    constexpr RowWord kEvenBytes = ~RowWord(0) / 0xFFFF * 0xFF;  // 00FFh in every 16 bits
-    RowWord even = (rows & kEvenBytes) * 0x101;
-    RowWord odd = (rows >> 8 & kEvenBytes) * 0x101;
-#pragma GCC unroll 4
-    for (int row = 0; row < kRowsPerWord; row += 2) {
-        VideoPoke16(pixel, uint16_t(even));
-        VideoPoke16(pixel + kScreenWidth, uint16_t(odd));
-        even >>= 16;
-        odd >>= 16;
-        pixel += 2 * kScreenWidth;
+    for (int row = 0; row < kRowsPerWord; row += 4) {
+        VideoPokeDown4<kTwin>(pixel + row * kScreenWidth, uint32_t(rows >> row * 8));
     }
 }
 
 // One band of one screen column (or twin columns) from the selected band block.
 template <int kWords, bool kTwin>
 void DrawBand(uint8_t DOS_FAR* pixel, const RowWord* front, const RowWord* back,
-              const uint8_t* opaque, int frontShade, int backShade) {
-#pragma GCC unroll 4
+              const uint8_t* frontOpaque, const uint8_t* backOpaque, const RowWord* frontAdd,
+              const RowWord* backAdd) {
+#pragma GCC unroll 32
     for (int i = 0; i < kWords; ++i) {
-        RowWord rows = ShadeWord(SelectedRead(front + i), SelectedRead(back + i),
-                                 SelectedRead(opaque + i) != 0, frontShade, backShade);
-        if (kTwin) {
-            StoreTwinWord(pixel, rows);
-        } else {
-            StoreWord(pixel, rows);
-        }
-        pixel += kRowsPerWord * kScreenWidth;
+        StoreWord<kTwin>(pixel + i * kRowsPerWord * kScreenWidth,
+                         ShadeWord(front, back, frontOpaque, backOpaque, frontAdd, backAdd, i));
     }
 }
 
@@ -84,17 +89,16 @@ void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_
     for (int k = 0; k < kWheelWidth; ++k) {
         int x = kWheelLeft + k;
         int backShade = BackShadeAt(x);
-        int frontShade = kRampShades - 1 - backShade;
-        const RowWord* frontImage = images + front[k] / kRowsPerWord;
-        const RowWord* backImage = images + back[k] / kRowsPerWord;
-        const uint8_t* frontOpaque = opaque + front[k] / kRowsPerWord;
+        const RowWord* frontAdd = kShadeTables.add[kRampShades - 1 - backShade];
+        const RowWord* backAdd = kShadeTables.add[backShade];
+        ptrdiff_t nearWord = front[k] / kRowsPerWord, farWord = back[k] / kRowsPerWord;
         if (wheel.sameAsNext[k]) {
-            DrawBand<kWords, true>(top + x, frontImage, backImage, frontOpaque, frontShade,
-                                   backShade);
+            DrawBand<kWords, true>(top + x, images + nearWord, images + farWord, opaque + nearWord,
+                                   opaque + farWord, frontAdd, backAdd);
             ++k;
         } else {
-            DrawBand<kWords, false>(top + x, frontImage, backImage, frontOpaque, frontShade,
-                                    backShade);
+            DrawBand<kWords, false>(top + x, images + nearWord, images + farWord, opaque + nearWord,
+                                    opaque + farWord, frontAdd, backAdd);
         }
     }
 }

@@ -55,7 +55,7 @@ struct Wheel {
     double angle;                       // current rotation
     Far<RunBlock> blocks;
     // Per band: every column's words (kImageWords each, column after column), then a byte per
-    // word that is 1 where all the word's rows are opaque.
+    // word, its opaque pattern: bit j is set where the word's row j is opaque.
     Far<RowWord> bands[kBands];
     uint8_t shownRows[kPictureColumns];  // screen rows the column's runs reach, 0 to 200
 };
