@@ -1,6 +1,7 @@
 // The dialog and menu template texts of the resources: any text is read or refused without
 // harm, and a dialog template that was read is written as text that reads back the same.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string error;
         if (!hosted::user32::ParseDialogTemplate(written.data(), written.size(), &again, &error) ||
             hosted::user32::FormatDialogTemplate(again) != written) {
+            std::fprintf(stderr, "written:\n%s\nread back: %s\n%s\n", written.c_str(),
+                         error.c_str(), hosted::user32::FormatDialogTemplate(again).c_str());
             std::abort();  // the text written does not read back
         }
     }

@@ -51,3 +51,4 @@ while read -r name program max_len seeds; do
     fi
 done <"$list"
 wait
+rmdir "$top/fuzz/findings" 2>/dev/null || true

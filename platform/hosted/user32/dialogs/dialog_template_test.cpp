@@ -102,6 +102,16 @@ TEST(DialogTemplate, NumberLikeTextsReadBackAsWritten) {
     }
 }
 
+TEST(DialogTemplate, ABackslashCarriesNoNulAndNoLineBreakIntoAString) {
+    using namespace std::string_literals;
+    for (const std::string& text :
+         {"DIALOG 0, 0, 10, 10\nCAPTION \"a\\\0b\""s, "DIALOG 0, 0, 10, 10\nCAPTION \"a\\\nb\""s}) {
+        SCOPED_TRACE(text);
+        DialogTemplate d;
+        EXPECT_FALSE(Parse(text, &d));
+    }
+}
+
 TEST(DialogTemplate, RefusesMalformedText) {
     const char* cases[] = {
         "",

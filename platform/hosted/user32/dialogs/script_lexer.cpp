@@ -144,7 +144,8 @@ Token ScriptLexer::Scan() {
     return t;
 }
 
-// "text" with "" for a quote and the escapes \" \\ \n \t; a string never spans lines.
+// "text" with "" for a quote and the escapes \" \\ \n \t; a string never spans lines and
+// never holds a NUL, not even after a backslash (no text could carry it).
 Token ScriptLexer::ScanString() {
     Token t;
     t.line = line_;
@@ -166,6 +167,9 @@ Token ScriptLexer::ScanString() {
         }
         if (c == '\\' && at_ < size_) {
             char e = data_[at_++];
+            if (e == '\n' || e == '\0') {
+                return t;
+            }
             t.text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
             continue;
         }
