@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr uint32_t kWordBytes = uint32_t(kPictureColumns) * kImageBytes;
-constexpr uint32_t kBandBytes = kWordBytes + uint32_t(kPictureColumns) * kImageWords;
+constexpr uint32_t kBandBytes = uint32_t(kPictureColumns) * kColumnBytes;
 
 int BandFirstRow(int band) {
     return band == 0 ? 0 : kBandRows[0];
@@ -43,9 +42,9 @@ void StoreBandColumn(Far<RowWord> block, int band, int column, const uint8_t* ro
             word = word << 8 | row[j];
             opaque = uint8_t(opaque << 1 | (row[j] != 0));
         }
-        uint32_t index = uint32_t(column) * kImageWords + i;
-        FarStore(FarAt<RowWord>(block, index * sizeof(RowWord)), word);
-        FarStore(FarAt<uint8_t>(block, kWordBytes + index), opaque);
+        uint32_t start = uint32_t(column) * kColumnBytes;
+        FarStore(FarAt<RowWord>(block, start + i * sizeof(RowWord)), word);
+        FarStore(FarAt<uint8_t>(block, start + kImageBytes + i), opaque);
     }
 }
 

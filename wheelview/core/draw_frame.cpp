@@ -37,8 +37,8 @@ void DrawFrame(Wheel& wheel, uint8_t DOS_FAR* screen) {
         int farColumn = wheel.backColumn[k] + offset;
         nearColumn -= nearColumn > kPictureColumns - 1 ? kPictureColumns : 0;
         farColumn -= farColumn > kPictureColumns - 1 ? kPictureColumns : 0;
-        front[k] = ptrdiff_t(nearColumn) * kImageBytes;
-        back[k] = ptrdiff_t(farColumn) * kImageBytes;
+        front[k] = ptrdiff_t(nearColumn) * kColumnBytes;
+        back[k] = ptrdiff_t(farColumn) * kColumnBytes;
     }
     static_assert(kBands == 2, "the bands drawn below");
 #if defined(WHEELVIEW_SSE2_FRAMES)
@@ -51,7 +51,7 @@ void DrawFrame(Wheel& wheel, uint8_t DOS_FAR* screen) {
     DrawBandColumns<1>(wheel, screen, front, back);
 #endif
     for (int k = 0; k < kWheelWidth; ++k) {
-        int shown = wheel.shownRows[front[k] / kImageBytes];
+        int shown = wheel.shownRows[front[k] / kColumnBytes];
         if (shown < kScreenHeight) {
             BlackenBelow(screen + kWheelLeft + k, shown);
         }

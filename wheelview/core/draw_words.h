@@ -42,17 +42,23 @@ constexpr ShadeTables MakeShadeTables() {
 
 constexpr ShadeTables kShadeTables = MakeShadeTables();
 
+// The opaque pattern of word i of a column image.
+inline unsigned PatternOf(const RowWord* image, int i) {
+    return SelectedRead(reinterpret_cast<const uint8_t*>(image) + kImageBytes + i);
+}
+
 // The shaded rows of word i: the near side's where it is opaque, else the far side's.
-inline RowWord ShadeWord(const RowWord* front, const RowWord* back, const uint8_t* frontOpaque,
-                         const uint8_t* backOpaque, const RowWord* frontAdd, const RowWord* backAdd,
-                         int i) {
+inline RowWord ShadeWord(const RowWord* front, const RowWord* back, const RowWord* frontAdd,
+                         const RowWord* backAdd, RowWord frontAll, int i) {
     RowWord nearSide = SelectedRead(front + i);
-    unsigned nearPattern = SelectedRead(frontOpaque + i);
-    if (nearPattern == kAllOpaque) {
-        return nearSide + frontAdd[kAllOpaque];
+    unsigned nearPattern = PatternOf(front, i);
+    if (__builtin_expect(nearPattern == kAllOpaque, 1)) {
+        return nearSide + frontAll;
     }
-    RowWord farSide = SelectedRead(back + i);
-    farSide += backAdd[SelectedRead(backOpaque + i)];
+    RowWord farSide = SelectedRead(back + i) + backAdd[PatternOf(back, i)];
+    if (nearPattern == 0) {
+        return farSide;
+    }
     return (nearSide + frontAdd[nearPattern]) | (farSide & kShadeTables.transparent[nearPattern]);
 }
 
@@ -68,12 +74,12 @@ inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
 // One band of one screen column (or twin columns) from the selected band block.
 template <int kWords, bool kTwin>
 void DrawBand(uint8_t DOS_FAR* pixel, const RowWord* front, const RowWord* back,
-              const uint8_t* frontOpaque, const uint8_t* backOpaque, const RowWord* frontAdd,
-              const RowWord* backAdd) {
+              const RowWord* frontAdd, const RowWord* backAdd) {
+    RowWord frontAll = frontAdd[kAllOpaque];
 #pragma GCC unroll 32
     for (int i = 0; i < kWords; ++i) {
         StoreWord<kTwin>(pixel + i * kRowsPerWord * kScreenWidth,
-                         ShadeWord(front, back, frontOpaque, backOpaque, frontAdd, backAdd, i));
+                         ShadeWord(front, back, frontAdd, backAdd, frontAll, i));
     }
 }
 
@@ -83,8 +89,6 @@ void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_
                      const ptrdiff_t* back) {
     constexpr int kWords = kBandWords[kBand];
     const RowWord* images = FarSelect(wheel.bands[kBand]);
-    const uint8_t* opaque =
-        reinterpret_cast<const uint8_t*>(images + kPictureColumns * kImageWords);
     uint8_t DOS_FAR* top = screen + (kBand == 0 ? 0 : kBandRows[0]) * kScreenWidth;
     for (int k = 0; k < kWheelWidth; ++k) {
         int x = kWheelLeft + k;
@@ -93,12 +97,11 @@ void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_
         const RowWord* backAdd = kShadeTables.add[backShade];
         ptrdiff_t nearWord = front[k] / kRowsPerWord, farWord = back[k] / kRowsPerWord;
         if (wheel.sameAsNext[k]) {
-            DrawBand<kWords, true>(top + x, images + nearWord, images + farWord, opaque + nearWord,
-                                   opaque + farWord, frontAdd, backAdd);
+            DrawBand<kWords, true>(top + x, images + nearWord, images + farWord, frontAdd, backAdd);
             ++k;
         } else {
-            DrawBand<kWords, false>(top + x, images + nearWord, images + farWord, opaque + nearWord,
-                                    opaque + farWord, frontAdd, backAdd);
+            DrawBand<kWords, false>(top + x, images + nearWord, images + farWord, frontAdd,
+                                    backAdd);
         }
     }
 }
