@@ -83,6 +83,11 @@ void DrawBand(uint8_t DOS_FAR* pixel, const RowWord* front, const RowWord* back,
     }
 }
 
+// A column image in a band block, front[k] or back[k] bytes on.
+inline const RowWord* ColumnImage(const RowWord* images, ptrdiff_t offset) {
+    return reinterpret_cast<const RowWord*>(reinterpret_cast<const uint8_t*>(images) + offset);
+}
+
 // One band of every screen column of the wheel.
 template <int kBand>
 void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_t* front,
@@ -95,13 +100,13 @@ void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_
         int backShade = BackShadeAt(x);
         const RowWord* frontAdd = kShadeTables.add[kRampShades - 1 - backShade];
         const RowWord* backAdd = kShadeTables.add[backShade];
-        ptrdiff_t nearWord = front[k] / kRowsPerWord, farWord = back[k] / kRowsPerWord;
+        const RowWord* nearImage = ColumnImage(images, front[k]);
+        const RowWord* farImage = ColumnImage(images, back[k]);
         if (wheel.sameAsNext[k]) {
-            DrawBand<kWords, true>(top + x, images + nearWord, images + farWord, frontAdd, backAdd);
+            DrawBand<kWords, true>(top + x, nearImage, farImage, frontAdd, backAdd);
             ++k;
         } else {
-            DrawBand<kWords, false>(top + x, images + nearWord, images + farWord, frontAdd,
-                                    backAdd);
+            DrawBand<kWords, false>(top + x, nearImage, farImage, frontAdd, backAdd);
         }
     }
 }
