@@ -44,7 +44,7 @@ constexpr ShadeTables kShadeTables = MakeShadeTables();
 
 // The opaque pattern of word i of a column image.
 inline unsigned PatternOf(const RowWord* image, int i) {
-    return SelectedRead(reinterpret_cast<const uint8_t*>(image) + kImageBytes + i);
+    return SelectedReadByte(reinterpret_cast<const uint8_t*>(image) + kImageBytes + i);
 }
 
 // The shaded rows of word i: the near side's where it is opaque, else the far side's.

@@ -40,6 +40,11 @@ inline T SelectedRead(const T* at) {
     return *at;
 }
 
+// Reads a byte from the selected block, widened.
+inline unsigned SelectedReadByte(const uint8_t* at) {
+    return *at;
+}
+
 // Writes one byte, or two adjacent bytes (the first in the low half), of video memory.
 inline void VideoPoke(uint8_t DOS_FAR* at, uint8_t value) {
     *at = value;

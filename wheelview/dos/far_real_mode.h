@@ -63,6 +63,13 @@ inline T SelectedRead(const T* at) {
     return value;
 }
 
+// A byte of the selected block, widened.
+inline unsigned SelectedReadByte(const uint8_t* at) {
+    unsigned value;
+    asm("movzbl %%gs:%1, %0" : "=r"(value) : "m"(*at));
+    return value;
+}
+
 inline void VideoPoke(uint8_t DOS_FAR* at, uint8_t value) {
     asm volatile("movb %1, %%fs:%0" : "=m"(*at) : "q"(value));
 }
