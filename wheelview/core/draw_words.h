@@ -71,15 +71,41 @@ inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
     }
 }
 
-// One band of one screen column (or twin columns) from the selected band block.
+// Words whose patterns are tested at once: four pattern bytes read as one.
+constexpr int kGroupWords = 4;
+constexpr uint32_t kGroupOpaque = kAllOpaque * 0x01010101u;
+
+// The patterns of words i to i + 3 of a column image, word i's in the lowest byte.
+inline uint32_t GroupPatternOf(const RowWord* image, int i) {
+    return SelectedRead(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(image) +
+                                                          kImageBytes + i));
+}
+
+// One band of one screen column (or twin columns) from the selected band block; a group of
+// wholly opaque near-side words is drawn without testing its words one by one.
 template <int kWords, bool kTwin>
 void DrawBand(uint8_t DOS_FAR* pixel, const RowWord* front, const RowWord* back,
               const RowWord* frontAdd, const RowWord* backAdd) {
+    static_assert(kImageBytes % 4 == 0 && kColumnBytes % 4 == 0, "groups are aligned");
     RowWord frontAll = frontAdd[kAllOpaque];
-#pragma GCC unroll 32
-    for (int i = 0; i < kWords; ++i) {
-        StoreWord<kTwin>(pixel + i * kRowsPerWord * kScreenWidth,
-                         ShadeWord(front, back, frontAdd, backAdd, frontAll, i));
+#pragma GCC unroll 8
+    for (int i = 0; i < kWords; i += kGroupWords) {
+        uint8_t DOS_FAR* at = pixel + i * kRowsPerWord * kScreenWidth;
+        if (i + kGroupWords <= kWords && GroupPatternOf(front, i) == kGroupOpaque) {
+#pragma GCC unroll 4
+            for (int j = 0; j < kGroupWords; ++j) {
+                StoreWord<kTwin>(at + j * kRowsPerWord * kScreenWidth,
+                                 SelectedRead(front + i + j) + frontAll);
+            }
+        } else {
+#pragma GCC unroll 4
+            for (int j = 0; j < kGroupWords; ++j) {
+                if (i + j < kWords) {
+                    StoreWord<kTwin>(at + j * kRowsPerWord * kScreenWidth,
+                                     ShadeWord(front, back, frontAdd, backAdd, frontAll, i + j));
+                }
+            }
+        }
     }
 }
 

@@ -37,7 +37,9 @@ inline const T* FarSelect(Far<T> block) {
 // Reads from the selected block.
 template <typename T>
 inline T SelectedRead(const T* at) {
-    return *at;
+    T value;
+    __builtin_memcpy(&value, at, sizeof(T));  // the bytes may have been stored as others
+    return value;
 }
 
 // Reads a byte from the selected block, widened.
