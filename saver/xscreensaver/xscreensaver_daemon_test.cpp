@@ -26,7 +26,20 @@ namespace {
 
 constexpr const char* kTestUser = "velmora-saver-test";
 constexpr int kWaitMs = 8000;
+// A hack must be gone within 2 s of the daemon's SIGTERM. Built with the sanitizers, the
+// program's exit also runs the leak check over the whole process, which takes longer on a
+// busy machine: the bound is then doubled.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEndMs = 4000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kEndMs = 4000;
+#else
 constexpr int kEndMs = 2000;
+#endif
+#else
+constexpr int kEndMs = 2000;
+#endif
 
 // The parent of process `pid`, 0 when it is gone.
 pid_t ParentOf(pid_t pid) {
