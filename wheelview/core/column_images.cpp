@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr uint32_t kWordBytes = uint32_t(kPictureColumns) * kImageBytes;
-constexpr uint32_t kBandBytes = kWordBytes + uint32_t(kPictureColumns) * kImageWords;
+constexpr uint32_t kBandBytes = uint32_t(kPictureColumns) * kColumnBytes;
 
 int BandFirstRow(int band) {
     return band == 0 ? 0 : kBandRows[0];
@@ -33,19 +32,19 @@ int FlattenColumn(Far<Run> run, uint8_t (&rows)[kScreenHeight]) {
     return shown;
 }
 
-// Stores one column's words and opaque flags into a band.
+// Stores one column's words and opaque patterns into a band.
 void StoreBandColumn(Far<RowWord> block, int band, int column, const uint8_t* rows) {
     const uint8_t* row = rows + BandFirstRow(band);
     for (int i = 0; i < kBandWords[band]; ++i, row += kRowsPerWord) {
         RowWord word = 0;
-        uint8_t opaque = 1;
+        uint8_t opaque = 0;
         for (int j = kRowsPerWord - 1; j >= 0; --j) {
             word = word << 8 | row[j];
-            opaque = row[j] == 0 ? 0 : opaque;
+            opaque = uint8_t(opaque << 1 | (row[j] != 0));
         }
-        uint32_t index = uint32_t(column) * kImageWords + i;
-        FarStore(FarAt<RowWord>(block, index * sizeof(RowWord)), word);
-        FarStore(FarAt<uint8_t>(block, kWordBytes + index), opaque);
+        uint32_t start = uint32_t(column) * kColumnBytes;
+        FarStore(FarAt<RowWord>(block, start + i * sizeof(RowWord)), word);
+        FarStore(FarAt<uint8_t>(block, start + kImageBytes + i), opaque);
     }
 }
 

@@ -32,13 +32,15 @@ void DrawFrame(Wheel& wheel, uint8_t DOS_FAR* screen) {
     // Where each screen column's near and far images start in a band block.
     int offset = RotationOffset(wheel);
     ptrdiff_t front[kWheelWidth], back[kWheelWidth];
+    uint8_t shown[kWheelWidth];  // rows the near side's runs reach
     for (int k = 0; k < kWheelWidth; ++k) {
         int nearColumn = wheel.frontColumn[k] + offset;
         int farColumn = wheel.backColumn[k] + offset;
         nearColumn -= nearColumn > kPictureColumns - 1 ? kPictureColumns : 0;
         farColumn -= farColumn > kPictureColumns - 1 ? kPictureColumns : 0;
-        front[k] = ptrdiff_t(nearColumn) * kImageBytes;
-        back[k] = ptrdiff_t(farColumn) * kImageBytes;
+        front[k] = ptrdiff_t(nearColumn) * kColumnBytes;
+        shown[k] = wheel.shownRows[nearColumn];
+        back[k] = ptrdiff_t(farColumn) * kColumnBytes;
     }
     static_assert(kBands == 2, "the bands drawn below");
 #if defined(WHEELVIEW_SSE2_FRAMES)
@@ -51,9 +53,8 @@ void DrawFrame(Wheel& wheel, uint8_t DOS_FAR* screen) {
     DrawBandColumns<1>(wheel, screen, front, back);
 #endif
     for (int k = 0; k < kWheelWidth; ++k) {
-        int shown = wheel.shownRows[front[k] / kImageBytes];
-        if (shown < kScreenHeight) {
-            BlackenBelow(screen + kWheelLeft + k, shown);
+        if (shown[k] < kScreenHeight) {
+            BlackenBelow(screen + kWheelLeft + k, shown[k]);
         }
     }
     AdvanceAngle(wheel);

@@ -1,75 +1,117 @@
 // The portable frame kernel, the one real-mode builds use: a machine word of rows (8 on 64-bit
-// hosts, 4 on a 386) of one screen column shaded at once, every colour being 0 or odd
-// (code x 36 - 35) so that the lowest bit of each byte says whether the row is opaque; twin
-// columns (the same picture columns and shades) get 16-bit stores. Included by draw_frame.cpp
-// only.
+// hosts, 4 on a 386) of one screen column shaded at once. Every word of a column image comes
+// with its opaque pattern (a bit per row), which picks the word's shading from tables made once:
+// a wholly opaque near-side word is one addition, any other word takes the far side's rows
+// where the near side's are transparent. A band's words are unrolled, so that each row is one
+// byte store at a fixed distance; twin columns (the same picture columns and shades) store
+// every byte twice. Included by draw_frame.cpp only.
 #pragma once
 
 #include "wheelview/core/wheel.h"
 
 namespace {
 
-constexpr RowWord kLowBits = ~RowWord(0) / 0xFF;  // 01h in every byte
+constexpr int kPatterns = 1 << kRowsPerWord;
+constexpr unsigned kAllOpaque = kPatterns - 1;
 
-// The shaded rows of one word: the near side's where it is opaque, else the far side's.
-inline RowWord ShadeWord(RowWord front, RowWord back, bool opaque, int frontShade, int backShade) {
-    if (opaque) {
-        return front + kLowBits * RowWord(frontShade);
+// For every shade and opaque pattern, the word that adds the shade to the opaque rows only;
+// for every pattern, the word that keeps the transparent rows only.
+struct ShadeTables {
+    RowWord add[kRampShades][kPatterns];
+    RowWord transparent[kPatterns];
+};
+
+constexpr RowWord PatternBytes(unsigned pattern, RowWord byte) {
+    RowWord word = 0;
+    for (int j = kRowsPerWord - 1; j >= 0; --j) {
+        word = word << 8 | ((pattern >> j & 1) != 0 ? byte : 0);
     }
-    RowWord frontOpaque = front & kLowBits;
-    RowWord backOpaque = back & kLowBits;
-    RowWord nearSide = front + frontOpaque * RowWord(frontShade);
-    RowWord farSide = back + backOpaque * RowWord(backShade);
-    return nearSide | (farSide & ~(frontOpaque * 0xFF));
+    return word;
 }
 
-// Stores a word's rows down one screen column, the topmost row first, taking them out of the
-// word two at a time.
+constexpr ShadeTables MakeShadeTables() {
+    ShadeTables tables{};
+    for (unsigned pattern = 0; pattern < kPatterns; ++pattern) {
+        for (int shade = 0; shade < kRampShades; ++shade) {
+            tables.add[shade][pattern] = PatternBytes(pattern, RowWord(shade));
+        }
+        tables.transparent[pattern] = ~PatternBytes(pattern, 0xFF);
+    }
+    return tables;
+}
+
+constexpr ShadeTables kShadeTables = MakeShadeTables();
+
+// The opaque pattern of word i of a column image.
+inline unsigned PatternOf(const RowWord* image, int i) {
+    return SelectedReadByte(reinterpret_cast<const uint8_t*>(image) + kImageBytes + i);
+}
+
+// The shaded rows of word i: the near side's where it is opaque, else the far side's.
+inline RowWord ShadeWord(const RowWord* front, const RowWord* back, const RowWord* frontAdd,
+                         const RowWord* backAdd, RowWord frontAll, int i) {
+    RowWord nearSide = SelectedRead(front + i);
+    unsigned nearPattern = PatternOf(front, i);
+    if (__builtin_expect(nearPattern == kAllOpaque, 1)) {
+        return nearSide + frontAll;
+    }
+    RowWord farSide = SelectedRead(back + i) + backAdd[PatternOf(back, i)];
+    if (nearPattern == 0) {
+        return farSide;
+    }
+    return (nearSide + frontAdd[nearPattern]) | (farSide & kShadeTables.transparent[nearPattern]);
+}
+
+// Stores a word's rows down one screen column (kTwin: two adjacent ones), the topmost first.
+template <bool kTwin>
 inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
 #pragma GCC unroll 2
-    for (int shift = 0; shift < kRowsPerWord * 8; shift += 32) {
-        uint32_t four = uint32_t(rows >> shift);
-        uint16_t two = uint16_t(four);
-        VideoPoke(pixel, uint8_t(two));
-        VideoPoke(pixel + kScreenWidth, uint8_t(two >> 8));
-        two = uint16_t(four >> 16);
-        VideoPoke(pixel + 2 * kScreenWidth, uint8_t(two));
-        VideoPoke(pixel + 3 * kScreenWidth, uint8_t(two >> 8));
-        pixel += 4 * kScreenWidth;
+    for (int row = 0; row < kRowsPerWord; row += 4) {
+        VideoPokeDown4<kTwin>(pixel + row * kScreenWidth, uint32_t(rows >> row * 8));
     }
 }
 
-// Stores a word's rows down two adjacent screen columns: every row's byte doubled into a
-// 16-bit store, the even rows from one word of doubled bytes and the odd rows from another.
-inline void StoreTwinWord(uint8_t DOS_FAR* pixel, RowWord rows) {
-    constexpr RowWord kEvenBytes = ~RowWord(0) / 0xFFFF * 0xFF;  // 00FFh in every 16 bits
-    RowWord even = (rows & kEvenBytes) * 0x101;
-    RowWord odd = (rows >> 8 & kEvenBytes) * 0x101;
-#pragma GCC unroll 4
-    for (int row = 0; row < kRowsPerWord; row += 2) {
-        VideoPoke16(pixel, uint16_t(even));
-        VideoPoke16(pixel + kScreenWidth, uint16_t(odd));
-        even >>= 16;
-        odd >>= 16;
-        pixel += 2 * kScreenWidth;
-    }
+// Words whose patterns are tested at once: four pattern bytes read as one.
+constexpr int kGroupWords = 4;
+constexpr uint32_t kGroupOpaque = kAllOpaque * 0x01010101u;
+
+// The patterns of words i to i + 3 of a column image, word i's in the lowest byte.
+inline uint32_t GroupPatternOf(const RowWord* image, int i) {
+    return SelectedRead(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(image) +
+                                                          kImageBytes + i));
 }
 
-// One band of one screen column (or twin columns) from the selected band block.
+// One band of one screen column (or twin columns) from the selected band block; a group of
+// wholly opaque near-side words is drawn without testing its words one by one.
 template <int kWords, bool kTwin>
 void DrawBand(uint8_t DOS_FAR* pixel, const RowWord* front, const RowWord* back,
-              const uint8_t* opaque, int frontShade, int backShade) {
+              const RowWord* frontAdd, const RowWord* backAdd) {
+    static_assert(kImageBytes % 4 == 0 && kColumnBytes % 4 == 0, "groups are aligned");
+    RowWord frontAll = frontAdd[kAllOpaque];
+#pragma GCC unroll 8
+    for (int i = 0; i < kWords; i += kGroupWords) {
+        uint8_t DOS_FAR* at = pixel + i * kRowsPerWord * kScreenWidth;
+        if (i + kGroupWords <= kWords && GroupPatternOf(front, i) == kGroupOpaque) {
 #pragma GCC unroll 4
-    for (int i = 0; i < kWords; ++i) {
-        RowWord rows = ShadeWord(SelectedRead(front + i), SelectedRead(back + i),
-                                 SelectedRead(opaque + i) != 0, frontShade, backShade);
-        if (kTwin) {
-            StoreTwinWord(pixel, rows);
+            for (int j = 0; j < kGroupWords; ++j) {
+                StoreWord<kTwin>(at + j * kRowsPerWord * kScreenWidth,
+                                 SelectedRead(front + i + j) + frontAll);
+            }
         } else {
-            StoreWord(pixel, rows);
+#pragma GCC unroll 4
+            for (int j = 0; j < kGroupWords; ++j) {
+                if (i + j < kWords) {
+                    StoreWord<kTwin>(at + j * kRowsPerWord * kScreenWidth,
+                                     ShadeWord(front, back, frontAdd, backAdd, frontAll, i + j));
+                }
+            }
         }
-        pixel += kRowsPerWord * kScreenWidth;
     }
+}
+
+// A column image in a band block, front[k] or back[k] bytes on.
+inline const RowWord* ColumnImage(const RowWord* images, ptrdiff_t offset) {
+    return reinterpret_cast<const RowWord*>(reinterpret_cast<const uint8_t*>(images) + offset);
 }
 
 // One band of every screen column of the wheel.
@@ -78,23 +120,19 @@ void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_
                      const ptrdiff_t* back) {
     constexpr int kWords = kBandWords[kBand];
     const RowWord* images = FarSelect(wheel.bands[kBand]);
-    const uint8_t* opaque =
-        reinterpret_cast<const uint8_t*>(images + kPictureColumns * kImageWords);
     uint8_t DOS_FAR* top = screen + (kBand == 0 ? 0 : kBandRows[0]) * kScreenWidth;
     for (int k = 0; k < kWheelWidth; ++k) {
         int x = kWheelLeft + k;
         int backShade = BackShadeAt(x);
-        int frontShade = kRampShades - 1 - backShade;
-        const RowWord* frontImage = images + front[k] / kRowsPerWord;
-        const RowWord* backImage = images + back[k] / kRowsPerWord;
-        const uint8_t* frontOpaque = opaque + front[k] / kRowsPerWord;
+        const RowWord* frontAdd = kShadeTables.add[kRampShades - 1 - backShade];
+        const RowWord* backAdd = kShadeTables.add[backShade];
+        const RowWord* nearImage = ColumnImage(images, front[k]);
+        const RowWord* farImage = ColumnImage(images, back[k]);
         if (wheel.sameAsNext[k]) {
-            DrawBand<kWords, true>(top + x, frontImage, backImage, frontOpaque, frontShade,
-                                   backShade);
+            DrawBand<kWords, true>(top + x, nearImage, farImage, frontAdd, backAdd);
             ++k;
         } else {
-            DrawBand<kWords, false>(top + x, frontImage, backImage, frontOpaque, frontShade,
-                                    backShade);
+            DrawBand<kWords, false>(top + x, nearImage, farImage, frontAdd, backAdd);
         }
     }
 }

@@ -44,6 +44,10 @@ constexpr int kBandRows[kBands] = {104, 96};
 constexpr int kBandWords[kBands] = {104 / kRowsPerWord, 96 / kRowsPerWord};
 constexpr int kImageWords = kBandWords[0];  // a column's words in a band block, either band
 constexpr int kImageBytes = kImageWords * kRowsPerWord;
+// A column in a band block: its words, then a byte per word (its opaque pattern: bit j is set
+// where the word's row j is opaque), padded to whole words.
+constexpr int kColumnBytes =
+    (kImageBytes + kImageWords + kRowsPerWord - 1) / kRowsPerWord * kRowsPerWord;
 
 struct Wheel {
     Far<Run> columns[kPictureColumns];  // each column's runs from row 28 of the picture down
@@ -54,8 +58,7 @@ struct Wheel {
     double angleStep;                   // one picture column
     double angle;                       // current rotation
     Far<RunBlock> blocks;
-    // Per band: every column's words (kImageWords each, column after column), then a byte per
-    // word that is 1 where all the word's rows are opaque.
+    // Per band: every column's words and opaque patterns, kColumnBytes each, column after column.
     Far<RowWord> bands[kBands];
     uint8_t shownRows[kPictureColumns];  // screen rows the column's runs reach, 0 to 200
 };

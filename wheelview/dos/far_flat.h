@@ -37,6 +37,13 @@ inline const T* FarSelect(Far<T> block) {
 // Reads from the selected block.
 template <typename T>
 inline T SelectedRead(const T* at) {
+    T value;
+    __builtin_memcpy(&value, at, sizeof(T));  // the bytes may have been stored as others
+    return value;
+}
+
+// Reads a byte from the selected block, widened.
+inline unsigned SelectedReadByte(const uint8_t* at) {
     return *at;
 }
 
@@ -46,4 +53,30 @@ inline void VideoPoke(uint8_t DOS_FAR* at, uint8_t value) {
 }
 inline void VideoPoke16(uint8_t DOS_FAR* at, uint16_t value) {
     __builtin_memcpy(at, &value, 2);  // little-endian: the low half first
+}
+
+// Writes four bytes down a column of video memory, the lowest byte of four at `at` and each
+// next one a row (320 bytes) further down; kTwin writes each into the next column as well. In
+// 32-bit x86 code each byte is one store from a byte register.
+template <bool kTwin>
+inline void VideoPokeDown4(uint8_t DOS_FAR* at, uint32_t four) {
+#if defined(__i386__)
+    if constexpr (kTwin) {
+        asm volatile(
+            "movb %b8, %0\n\tmovb %b8, %1\n\tmovb %h8, %2\n\tmovb %h8, %3\n\tshrl $16, %8\n\t"
+            "movb %b8, %4\n\tmovb %b8, %5\n\tmovb %h8, %6\n\tmovb %h8, %7"
+            : "=m"(at[0]), "=m"(at[1]), "=m"(at[320]), "=m"(at[321]), "=m"(at[640]), "=m"(at[641]),
+              "=m"(at[960]), "=m"(at[961]), "+Q"(four));
+    } else {
+        asm volatile("movb %b4, %0\n\tmovb %h4, %1\n\tshrl $16, %4\n\tmovb %b4, %2\n\tmovb %h4, %3"
+                     : "=m"(at[0]), "=m"(at[320]), "=m"(at[640]), "=m"(at[960]), "+Q"(four));
+    }
+#else
+    for (int row = 0; row < 4; ++row, four >>= 8) {
+        at[row * 320] = uint8_t(four);
+        if (kTwin) {
+            at[row * 320 + 1] = uint8_t(four);
+        }
+    }
+#endif
 }

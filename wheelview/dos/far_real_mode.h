@@ -63,10 +63,35 @@ inline T SelectedRead(const T* at) {
     return value;
 }
 
+// A byte of the selected block, widened.
+inline unsigned SelectedReadByte(const uint8_t* at) {
+    unsigned value;
+    asm("movzbl %%gs:%1, %0" : "=r"(value) : "m"(*at));
+    return value;
+}
+
 inline void VideoPoke(uint8_t DOS_FAR* at, uint8_t value) {
     asm volatile("movb %1, %%fs:%0" : "=m"(*at) : "q"(value));
 }
 
 inline void VideoPoke16(uint8_t DOS_FAR* at, uint16_t value) {
     asm volatile("movw %1, %%fs:%0" : "=m"(*reinterpret_cast<uint16_t*>(at)) : "r"(value));
+}
+
+// Four bytes down a column of video memory, as in hosted builds, each one store through FS.
+template <bool kTwin>
+inline void VideoPokeDown4(uint8_t DOS_FAR* at, uint32_t four) {
+    if constexpr (kTwin) {
+        asm volatile(
+            "movb %b8, %%fs:%0\n\tmovb %b8, %%fs:%1\n\tmovb %h8, %%fs:%2\n\tmovb %h8, %%fs:%3\n\t"
+            "shrl $16, %8\n\tmovb %b8, %%fs:%4\n\tmovb %b8, %%fs:%5\n\tmovb %h8, %%fs:%6\n\t"
+            "movb %h8, %%fs:%7"
+            : "=m"(at[0]), "=m"(at[1]), "=m"(at[320]), "=m"(at[321]), "=m"(at[640]), "=m"(at[641]),
+              "=m"(at[960]), "=m"(at[961]), "+Q"(four));
+    } else {
+        asm volatile(
+            "movb %b4, %%fs:%0\n\tmovb %h4, %%fs:%1\n\tshrl $16, %4\n\tmovb %b4, %%fs:%2\n\t"
+            "movb %h4, %%fs:%3"
+            : "=m"(at[0]), "=m"(at[320]), "=m"(at[640]), "=m"(at[960]), "+Q"(four));
+    }
 }

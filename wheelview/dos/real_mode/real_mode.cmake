@@ -103,7 +103,7 @@ foreach(source ${WHEELVIEW_CORE_SOURCES} bench/real_mode_count.cpp)
 endforeach()
 wheelview_dos_object("${WHEELVIEW_DOS_SOURCE}/runtime.cpp" objects FLAT)
 add_custom_command(OUTPUT "${WHEELVIEW_DOS_DIR}/real_mode_count"
-                   COMMAND "${WHEELVIEW_LD}" -m elf_i386 -static -nostdlib -e _start
+                   COMMAND "${WHEELVIEW_LD}" -m elf_i386 -static -nostdlib -N --no-warn-rwx-segments -e _start
                            -o "${WHEELVIEW_DOS_DIR}/real_mode_count" ${objects}
                    DEPENDS ${objects} COMMENT "Linking real_mode_count" VERBATIM)
 
