@@ -25,7 +25,8 @@ void Play(mImageAVI& avi, fuzz::Tail& tail) {
         avi.Play(0, 1);
     }
     avi.SetTransparent(tail.Byte() & 1);
-    const LONG frames = std::min<LONG>(avi.imageInfo->frameCount, kMostFramesPlayed);
+    // A damaged header may give any count, a negative one too.
+    const LONG frames = std::clamp<LONG>(avi.imageInfo->frameCount, 0, kMostFramesPlayed);
     const LONG x = LONG(tail.Byte()) - 128, y = LONG(tail.Byte()) - 128;
     for (LONG i = 0; i < frames; ++i) {
         avi.SeekFrame(i, 0);
