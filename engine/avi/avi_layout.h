@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/object/byte_order.h"
 #include "engine/file/file.h"
 
 namespace avi {
@@ -62,12 +63,6 @@ constexpr DWORD kEntryKeyFrame = 0x10;
 // Palette changes: first entry, count (0 for 256), 16-bit flags, then red, green, blue, flags.
 constexpr LONG kPaletteChangeHeader = 4;
 
-inline DWORD Le32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-inline WORD Le16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
 
 // A stream's number as the two decimal digits that begin its chunk ids (low 16 bits).
 inline DWORD StreamDigits(DWORD stream) {

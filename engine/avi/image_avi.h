@@ -70,7 +70,7 @@ public:
     LONG pickKey = 1;        // 1 until a key colour has been set
 
 private:
-    DWORD MainField(int offset) const { return avi::Le32(mainHeader + offset); }
+    DWORD MainField(int offset) const { return Le32(mainHeader + offset); }
 
     // Header reading (avi_header.cpp).
     bool ReadMainHeader();

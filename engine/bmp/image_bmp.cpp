@@ -1,4 +1,5 @@
 // mImageBMP: destruction, the headers and colour table, and the slots it does not implement.
+#include "engine/object/byte_order.h"
 #include "engine/bmp/image_bmp.h"
 
 #include "engine/image/global_buffer.h"
@@ -8,12 +9,6 @@
 
 namespace {
 
-inline DWORD Le16(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8;
-}
-inline DWORD Le32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
 
 // File header offsets.
 constexpr int kFileType = 0;

@@ -1,4 +1,5 @@
 // mImageDCX: the page table, page selection with each page's header and palette, and drawing.
+#include "engine/object/byte_order.h"
 #include "engine/dcx/image_dcx.h"
 
 #include <cstdint>
@@ -6,9 +7,6 @@
 
 namespace {
 
-inline DWORD Le32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
 
 }  // namespace
 

@@ -4,17 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/object/byte_order.h"
 #include "engine/flic/flic_chunks.h"
 #include "engine/flic/image_flic.h"
 
 namespace {
 
-inline WORD Le16(const BYTE* p) {
-    return WORD(p[0] | p[1] << 8);
-}
-inline DWORD Le32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
 
 }  // namespace
 

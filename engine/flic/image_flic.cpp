@@ -1,5 +1,6 @@
 // mImageFlic: construction and destruction, the header, Unload, ReadFrame with its drawing,
 // and the codec options that also apply to the work bitmap.
+#include "engine/object/byte_order.h"
 #include "engine/flic/image_flic.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 
 namespace {
 
-inline LONG Le16(const BYTE* p) {
-    return LONG(p[0]) | LONG(p[1]) << 8;
-}
-inline DWORD Le32(const BYTE* p) {
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
 
 // Header byte offsets.
 constexpr int kHeaderSize = 0;
