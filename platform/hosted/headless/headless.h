@@ -88,8 +88,10 @@ public:
     // SetMonotonicMs.
     void SetSimulatedClock(bool simulated);
     void SetMonotonicMs(uint64_t ms);
-    // Real-clock mode: the milliseconds the last WaitEvent was asked to wait (0 before any).
+    // Real-clock mode: the milliseconds the last WaitEvent was asked to wait (0 before any),
+    // and how many waits there were.
     uint32_t LastWaitMs() const { return lastWaitMs_; }
+    uint64_t Waits() const { return waits_; }
     // Makes `handle` a foreign native window of the given size that kWindowForeign can wrap;
     // wrapping an unknown handle fails, as with a stale X window id.
     void AddForeignWindow(uint64_t handle, int width, int height);
@@ -134,6 +136,7 @@ private:
     bool simulated_ = true;
     uint64_t monotonic_ = 0;
     uint32_t lastWaitMs_ = 0;
+    uint64_t waits_ = 0;
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, WindowRecord> windows_;
     std::map<uint64_t, std::pair<int, int>> foreign_;

@@ -228,6 +228,7 @@ void HeadlessBackend::WaitEvent(uint32_t ms) {
     // Nothing to wait for: input only arrives by injection, and the simulated clock is moved
     // by the idle code of USER, not by waiting. The length asked for is kept for tests.
     lastWaitMs_ = ms;
+    ++waits_;
 }
 
 void HeadlessBackend::ShowMessageBox(host::NativeId owner, const std::string& title,

@@ -3,6 +3,7 @@
 #include "sdl2/x11_window_check.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace sdl2 {
@@ -419,13 +420,24 @@ bool Sdl2Backend::PollEvent(host::Event* event) {
 }
 
 void Sdl2Backend::WaitEvent(uint32_t ms) {
+    // The wait ends where the millisecond `ms` on from now begins, not `ms` after the call:
+    // the tick count the caller counted in moves at those boundaries. The time the X server
+    // takes to accept the updates comes off the wait.
+    const auto end = origin_ + std::chrono::milliseconds(MonotonicMs() + ms);
     FlushPresents();
     if (ms == 0) {
         return;
     }
-    // Sleeps until the X connection has input, another thread pushes the wake event or the
-    // time is up; SDL queues what arrived and the next PollEvent takes it.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+    // Sleeps until the X connection has input, another thread pushes the wake event or all but
+    // the last millisecond has passed (SDL counts whole milliseconds and may overshoot one);
+    // SDL queues what arrived and the next PollEvent takes it. The rest is a plain sleep.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() >= 2 &&
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(left.count() - 1,
+                                                                         INT32_MAX))) != 0) {
+        return;
+    }
+    std::this_thread::sleep_until(end);
 }
 
 void Sdl2Backend::WakeWait() {
@@ -438,7 +450,8 @@ void Sdl2Backend::WakeWait() {
 }
 
 uint64_t Sdl2Backend::MonotonicMs() {
-    return SDL_GetTicks64();
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin_).count());
 }
 
 void Sdl2Backend::ShowMessageBox(host::NativeId owner, const std::string& title,

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,6 +90,9 @@ private:
 
     host::DisplayProfile profile_;
     std::thread::id waitingThread_ = std::this_thread::get_id();  // the one that waits
+    // MonotonicMs counts from here; WaitEvent ends its waits on those milliseconds' edges.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point origin_ = Clock::now();
     Uint32 wakeEvent_ = 0;  // SDL event type that ends a wait; 0 when none could be had
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, Window> windows_;

@@ -127,14 +127,21 @@ uint32_t UntilNextTimer(uint32_t limit) {
 }
 
 // The longest an empty PeekMessageA may wait on the real clock: until the idle deadline when
-// one lies ahead, else 1 ms.
+// one lies ahead, else 1 ms. The first empty poll at or after the deadline does not wait at
+// all (what is due then must not start a millisecond late); the deadline is spent by it, so
+// that a loop which stopped announcing its frames goes back to 1 ms waits, not to spinning.
 uint32_t IdleWaitLimit() {
     IdleDeadline& deadline = TheIdleDeadline();
     if (!deadline.set) {
         return kIdleWaitMs;
     }
     const uint32_t ahead = deadline.tick - clock::Now();
-    return ahead > 0 && ahead <= kLongestIdleWaitMs ? ahead : kIdleWaitMs;
+    if (ahead == 0 || ahead > kLongestIdleWaitMs) {
+        const bool reached = ahead == 0 || ahead >= 0x80000000u;  // due now, or passed
+        deadline.set = false;
+        return reached ? 0 : kIdleWaitMs;
+    }
+    return ahead;
 }
 
 // After an empty poll: the simulated clock moves on by 1 ms; the real one waits for input, a

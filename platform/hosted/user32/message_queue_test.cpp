@@ -155,15 +155,16 @@ TEST(MessageQueue, RealClockIdleWaitLastsUntilTheIdleDeadlineOrTheNextTimer) {
         const char* what;
         int64_t deadline;  // ms from now; none set when INT64_MIN
         UINT timer;        // ms; no timer when 0
-        uint32_t wait;
+        uint32_t wait;     // 0: the poll returns without waiting
     };
     const Case cases[] = {
         {"no deadline: 1 ms", INT64_MIN, 0, 1},
         {"deadline ahead", 40, 0, 40},
         {"an earlier timer ends the wait", 40, 10, 10},
         {"a later timer does not", 40, 100, 40},
-        {"deadline passed: 1 ms", -5, 0, 1},
-        {"deadline now: 1 ms", 0, 0, 1},
+        {"deadline passed: no wait", -5, 0, 0},
+        {"the passed deadline is spent: 1 ms", INT64_MIN, 0, 1},
+        {"deadline now: no wait", 0, 0, 0},
         {"a deadline too far ahead is not believed", 5000, 0, 1},
     };
     for (const Case& c : cases) {
@@ -175,8 +176,12 @@ TEST(MessageQueue, RealClockIdleWaitLastsUntilTheIdleDeadlineOrTheNextTimer) {
             SetTimer(w, 1, c.timer, nullptr);
         }
         MSG msg;
+        const uint64_t waits = backend->Waits();
         EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-        EXPECT_EQ(backend->LastWaitMs(), c.wait);
+        EXPECT_EQ(backend->Waits() - waits, c.wait == 0 ? 0u : 1u);
+        if (c.wait != 0) {
+            EXPECT_EQ(backend->LastWaitMs(), c.wait);
+        }
         EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u) << "PeekMessageA moves no clock itself";
         KillTimer(w, 1);
     }
