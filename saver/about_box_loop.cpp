@@ -64,6 +64,7 @@ void AboutLoop(HWND dialog) {
     WPARAM quitCode = 0;
     while (end == PumpEnd::NextFrame) {
         const DWORD start = GetTickCount();
+        ScreenSaverNextFrameDue(dialog, start + period);  // the thread may sleep until then
         about.stage->RenderFrame();
         end = Pump(start, period, &quitCode);
     }
