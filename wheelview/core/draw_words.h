@@ -1,10 +1,12 @@
 // The portable frame kernel, the one real-mode builds use: a machine word of rows (8 on 64-bit
-// hosts, 4 on a 386) of one screen column shaded at once. Every word of a column image comes
-// with its opaque pattern (a bit per row), which picks the word's shading from tables made once:
-// a wholly opaque near-side word is one addition, any other word takes the far side's rows
-// where the near side's are transparent. A band's words are unrolled, so that each row is one
-// byte store at a fixed distance; twin columns (the same picture columns and shades) store
-// every byte twice. Included by draw_frame.cpp only.
+// hosts, 4 on a 386) of one screen column shaded at once. A frame walks each near-side column
+// image by its spans (built with the images): a span of wholly opaque words is one addition per
+// word, one of wholly transparent words shows the far side's words, one of mixed words takes the
+// far side's rows where the near side's are transparent; every word's opaque pattern picks its
+// shading from tables made once. A span is entered by its length into code unrolled for the
+// longest span (a jump table), so that each row is one byte store at a fixed distance from the
+// span's end; twin columns (the same picture columns and shades) store every byte twice.
+// Included by draw_frame.cpp only.
 #pragma once
 
 #include "wheelview/core/wheel.h"
@@ -14,10 +16,17 @@ namespace {
 constexpr int kPatterns = 1 << kRowsPerWord;
 constexpr unsigned kAllOpaque = kPatterns - 1;
 
-// For every shade and opaque pattern, the word that adds the shade to the opaque rows only;
-// for every pattern, the word that keeps the transparent rows only.
+constexpr int kBackShades = (kWheelAxis - kWheelLeft) / 5 + 1;  // 0 to 18
+
+// For every far-side shade (a screen column's), the words that add the near and the far side's
+// shades to the opaque rows of each opaque pattern, side by side so that one pointer reaches
+// both; for every pattern, the word that keeps the transparent rows only.
+struct ColumnShades {
+    RowWord front[kPatterns];
+    RowWord back[kPatterns];
+};
 struct ShadeTables {
-    RowWord add[kRampShades][kPatterns];
+    ColumnShades columns[kBackShades];
     RowWord transparent[kPatterns];
 };
 
@@ -32,8 +41,10 @@ constexpr RowWord PatternBytes(unsigned pattern, RowWord byte) {
 constexpr ShadeTables MakeShadeTables() {
     ShadeTables tables{};
     for (unsigned pattern = 0; pattern < kPatterns; ++pattern) {
-        for (int shade = 0; shade < kRampShades; ++shade) {
-            tables.add[shade][pattern] = PatternBytes(pattern, RowWord(shade));
+        for (int shade = 0; shade < kBackShades; ++shade) {
+            tables.columns[shade].front[pattern] =
+                PatternBytes(pattern, RowWord(kRampShades - 1 - shade));
+            tables.columns[shade].back[pattern] = PatternBytes(pattern, RowWord(shade));
         }
         tables.transparent[pattern] = ~PatternBytes(pattern, 0xFF);
     }
@@ -42,24 +53,16 @@ constexpr ShadeTables MakeShadeTables() {
 
 constexpr ShadeTables kShadeTables = MakeShadeTables();
 
-// The opaque pattern of word i of a column image.
-inline unsigned PatternOf(const RowWord* image, int i) {
-    return SelectedReadByte(reinterpret_cast<const uint8_t*>(image) + kImageBytes + i);
-}
+// The shades of the screen columns being drawn, copied from kShadeTables for each far-side
+// shade: at a fixed address, they take no register while words are drawn.
+ColumnShades selectedShades;
 
-// The shaded rows of word i: the near side's where it is opaque, else the far side's.
-inline RowWord ShadeWord(const RowWord* front, const RowWord* back, const RowWord* frontAdd,
-                         const RowWord* backAdd, RowWord frontAll, int i) {
-    RowWord nearSide = SelectedRead(front + i);
-    unsigned nearPattern = PatternOf(front, i);
-    if (__builtin_expect(nearPattern == kAllOpaque, 1)) {
-        return nearSide + frontAll;
+void SelectShades(int backShade) {
+    const ColumnShades& from = kShadeTables.columns[backShade];
+    for (int pattern = 0; pattern < kPatterns; ++pattern) {
+        selectedShades.front[pattern] = from.front[pattern];
+        selectedShades.back[pattern] = from.back[pattern];
     }
-    RowWord farSide = SelectedRead(back + i) + backAdd[PatternOf(back, i)];
-    if (nearPattern == 0) {
-        return farSide;
-    }
-    return (nearSide + frontAdd[nearPattern]) | (farSide & kShadeTables.transparent[nearPattern]);
 }
 
 // Stores a word's rows down one screen column (kTwin: two adjacent ones), the topmost first.
@@ -71,69 +74,159 @@ inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
     }
 }
 
-// Words whose patterns are tested at once: four pattern bytes read as one.
-constexpr int kGroupWords = 4;
-constexpr uint32_t kGroupOpaque = kAllOpaque * 0x01010101u;
+constexpr int kWordScreenBytes = kRowsPerWord * kScreenWidth;
 
-// The patterns of words i to i + 3 of a column image, word i's in the lowest byte.
-inline uint32_t GroupPatternOf(const RowWord* image, int i) {
-    return SelectedRead(reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(image) +
-                                                          kImageBytes + i));
-}
+// The span being drawn of one band of a screen column (or twin columns) from the selected band
+// block: its words are reached by their distance back from the span's end.
+template <bool kTwin>
+struct SpanEnd {
+    uint8_t DOS_FAR* pixel;  // the band's screen column, the word's rows after the span's last
+    const RowWord* nearImage;
+    const RowWord* farImage;
+    int end;  // the word after the span's last
 
-// One band of one screen column (or twin columns) from the selected band block; a group of
-// wholly opaque near-side words is drawn without testing its words one by one.
-template <int kWords, bool kTwin>
-void DrawBand(uint8_t DOS_FAR* pixel, const RowWord* front, const RowWord* back,
-              const RowWord* frontAdd, const RowWord* backAdd) {
-    static_assert(kImageBytes % 4 == 0 && kColumnBytes % 4 == 0, "groups are aligned");
-    RowWord frontAll = frontAdd[kAllOpaque];
-#pragma GCC unroll 8
-    for (int i = 0; i < kWords; i += kGroupWords) {
-        uint8_t DOS_FAR* at = pixel + i * kRowsPerWord * kScreenWidth;
-        if (i + kGroupWords <= kWords && GroupPatternOf(front, i) == kGroupOpaque) {
-#pragma GCC unroll 4
-            for (int j = 0; j < kGroupWords; ++j) {
-                StoreWord<kTwin>(at + j * kRowsPerWord * kScreenWidth,
-                                 SelectedRead(front + i + j) + frontAll);
-            }
-        } else {
-#pragma GCC unroll 4
-            for (int j = 0; j < kGroupWords; ++j) {
-                if (i + j < kWords) {
-                    StoreWord<kTwin>(at + j * kRowsPerWord * kScreenWidth,
-                                     ShadeWord(front, back, frontAdd, backAdd, frontAll, i + j));
-                }
-            }
+    // Word end - kBack of the near side's opaque pattern.
+    template <int kBack>
+    [[gnu::always_inline]] unsigned NearPattern() const {
+        return SelectedReadByteIndexed<kImageBytes - kBack>(
+            reinterpret_cast<const uint8_t*>(nearImage), end);
+    }
+    // Word end - kBack of the far side, shaded.
+    template <int kBack>
+    [[gnu::always_inline]] RowWord FarSide() const {
+        RowWord rows = selectedShades.back[SelectedReadByteIndexed<kImageBytes - kBack>(
+            reinterpret_cast<const uint8_t*>(farImage), end)];
+        SelectedAddIndexed<-kBack>(rows, farImage, end);
+        return rows;
+    }
+    template <int kBack>
+    [[gnu::always_inline]] void Store(RowWord rows) const {
+        StoreWord<kTwin>(pixel - kBack * kWordScreenBytes, rows);
+    }
+    // Word end - kBack of a span of each kind.
+    template <int kBack>
+    [[gnu::always_inline]] void Opaque() const {
+        RowWord rows = selectedShades.front[kAllOpaque];
+        SelectedAddIndexed<-kBack>(rows, nearImage, end);
+        Store<kBack>(rows);
+    }
+    template <int kBack>
+    [[gnu::always_inline]] void Clear() const {
+        Store<kBack>(FarSide<kBack>());
+    }
+    template <int kBack>
+    [[gnu::always_inline]] void Mixed() const {
+        // In this order two registers hold what a word needs besides the span's pointers.
+        RowWord rows = FarSide<kBack>();
+        unsigned nearPattern = NearPattern<kBack>();
+        rows &= kShadeTables.transparent[nearPattern];
+        RowWord nearSide = selectedShades.front[nearPattern];
+        SelectedAddIndexed<-kBack>(nearSide, nearImage, end);
+        Store<kBack>(rows | nearSide);
+    }
+};
+
+// The cases of the spans of one kind, entered at the span's length: each draws one word and
+// falls through to the next, the span's last word leaving the switch.
+// clang-format off
+#define WHEELVIEW_SPAN_WORD(kind, word, back) \
+    case kind << kSpanKindShift | back:       \
+        span.template word<back>();           \
+        [[fallthrough]];
+#define WHEELVIEW_SPAN_CASES(kind, word)      \
+    WHEELVIEW_SPAN_WORD(kind, word, 26)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 25)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 24)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 23)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 22)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 21)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 20)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 19)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 18)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 17)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 16)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 15)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 14)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 13)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 12)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 11)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 10)       \
+    WHEELVIEW_SPAN_WORD(kind, word, 9)        \
+    WHEELVIEW_SPAN_WORD(kind, word, 8)        \
+    WHEELVIEW_SPAN_WORD(kind, word, 7)        \
+    WHEELVIEW_SPAN_WORD(kind, word, 6)        \
+    WHEELVIEW_SPAN_WORD(kind, word, 5)        \
+    WHEELVIEW_SPAN_WORD(kind, word, 4)        \
+    WHEELVIEW_SPAN_WORD(kind, word, 3)        \
+    WHEELVIEW_SPAN_WORD(kind, word, 2)        \
+    case kind << kSpanKindShift | 1:          \
+        span.template word<1>();              \
+        break;
+// clang-format on
+static_assert(kMaxSpanWords == 26, "the cases above");
+
+// One band of one screen column (or twin columns): its near-side image's spans in order.
+template <bool kTwin>
+void DrawSpans(SpanEnd<kTwin> span) {
+    for (;;) {
+        unsigned code = SelectedReadByteIndexed<kSpansAt>(
+            reinterpret_cast<const uint8_t*>(span.nearImage), span.end);
+        int words = int(code & kSpanWordsMask);
+        span.end += words;
+        span.pixel += words * kWordScreenBytes;
+        switch (code) {
+            WHEELVIEW_SPAN_CASES(kSpanOpaque, Opaque)
+            WHEELVIEW_SPAN_CASES(kSpanClear, Clear)
+            WHEELVIEW_SPAN_CASES(kSpanMixed, Mixed)
+            case 0:
+                return;
+            default:
+                __builtin_unreachable();
         }
     }
 }
+
+#undef WHEELVIEW_SPAN_CASES
+#undef WHEELVIEW_SPAN_WORD
 
 // A column image in a band block, front[k] or back[k] bytes on.
 inline const RowWord* ColumnImage(const RowWord* images, ptrdiff_t offset) {
     return reinterpret_cast<const RowWord*>(reinterpret_cast<const uint8_t*>(images) + offset);
 }
 
-// One band of every screen column of the wheel.
+// One band of screen columns first to last, all of one shade.
+template <int kBand>
+void DrawColumnRun(const Wheel& wheel, uint8_t DOS_FAR* top, const RowWord* images,
+                   const ptrdiff_t* front, const ptrdiff_t* back, int first, int last) {
+    for (int k = first; k <= last; ++k) {
+        SpanEnd<false> span{top + kWheelLeft + k, ColumnImage(images, front[k]),
+                            ColumnImage(images, back[k]), 0};
+        if (wheel.sameAsNext[k]) {  // never the run's last: its twin has the same shade
+            DrawSpans(SpanEnd<true>{span.pixel, span.nearImage, span.farImage, 0});
+            ++k;
+        } else {
+            DrawSpans(span);
+        }
+    }
+}
+
+// One band of every screen column of the wheel, taken shade by shade: each shade's columns lie
+// in one run on either side of the axis.
 template <int kBand>
 void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_t* front,
                      const ptrdiff_t* back) {
-    constexpr int kWords = kBandWords[kBand];
     const RowWord* images = FarSelect(wheel.bands[kBand]);
     uint8_t DOS_FAR* top = screen + (kBand == 0 ? 0 : kBandRows[0]) * kScreenWidth;
-    for (int k = 0; k < kWheelWidth; ++k) {
-        int x = kWheelLeft + k;
-        int backShade = BackShadeAt(x);
-        const RowWord* frontAdd = kShadeTables.add[kRampShades - 1 - backShade];
-        const RowWord* backAdd = kShadeTables.add[backShade];
-        const RowWord* nearImage = ColumnImage(images, front[k]);
-        const RowWord* farImage = ColumnImage(images, back[k]);
-        if (wheel.sameAsNext[k]) {
-            DrawBand<kWords, true>(top + x, nearImage, farImage, frontAdd, backAdd);
-            ++k;
-        } else {
-            DrawBand<kWords, false>(top + x, nearImage, farImage, frontAdd, backAdd);
-        }
+    constexpr int kAxis = kWheelAxis - kWheelLeft;
+    SelectShades(0);
+    DrawColumnRun<kBand>(wheel, top, images, front, back, kAxis - 4, kAxis + 4);
+    for (int shade = 1; shade < kBackShades; ++shade) {
+        SelectShades(shade);
+        int left = kAxis - 5 * shade;  // BackShadeAt: the distance from the axis over 5
+        DrawColumnRun<kBand>(wheel, top, images, front, back, left - 4 < 0 ? 0 : left - 4, left);
+        int right = kAxis + 5 * shade;
+        DrawColumnRun<kBand>(wheel, top, images, front, back, right,
+                             right + 4 < kWheelWidth ? right + 4 : kWheelWidth - 1);
     }
 }
 

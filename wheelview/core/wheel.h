@@ -45,9 +45,18 @@ constexpr int kBandWords[kBands] = {104 / kRowsPerWord, 96 / kRowsPerWord};
 constexpr int kImageWords = kBandWords[0];  // a column's words in a band block, either band
 constexpr int kImageBytes = kImageWords * kRowsPerWord;
 // A column in a band block: its words, then a byte per word (its opaque pattern: bit j is set
-// where the word's row j is opaque), padded to whole words.
+// where the word's row j is opaque), then its spans, padded to whole words. The spans split the
+// band's words from the top into runs of one kind: wholly opaque, wholly transparent, or any
+// (mixed) words; each is a byte at the index of its first word, its kind above kSpanKindShift
+// and its words below, and a 0 byte at the index after the band's last word ends them.
+enum SpanKind { kSpanOpaque = 1, kSpanClear = 2, kSpanMixed = 3 };
+constexpr int kSpanKindShift = 5;
+constexpr unsigned kSpanWordsMask = (1u << kSpanKindShift) - 1;
+constexpr int kMaxSpanWords = 26;  // the frame kernel's longest span
+static_assert(kImageWords <= kMaxSpanWords && kMaxSpanWords <= int(kSpanWordsMask));
+constexpr int kSpansAt = kImageBytes + kImageWords;  // the spans' offset in a column
 constexpr int kColumnBytes =
-    (kImageBytes + kImageWords + kRowsPerWord - 1) / kRowsPerWord * kRowsPerWord;
+    (kSpansAt + kImageWords + 1 + kRowsPerWord - 1) / kRowsPerWord * kRowsPerWord;
 
 struct Wheel {
     Far<Run> columns[kPictureColumns];  // each column's runs from row 28 of the picture down

@@ -47,6 +47,36 @@ inline unsigned SelectedReadByte(const uint8_t* at) {
     return *at;
 }
 
+// Adds element index + kOffset (a constant) of an array of the selected block to value. In
+// 32-bit x86 code one addition from memory, addressed by the base, the scaled index and the
+// displacement (so that the compiler keeps no address of its own for it), in the order of the
+// program's other reads.
+template <int kOffset, typename T>
+inline void SelectedAddIndexed(T& value, const T* base, int index) {
+#if defined(__i386__)
+    static_assert(sizeof(T) == 4, "a double word");
+    asm volatile("addl %c3(%1,%2,4), %0"
+                 : "+r"(value)
+                 : "r"(base), "r"(index), "i"(kOffset * 4), "m"(*base));
+#else
+    value += SelectedRead(base + index + kOffset);
+#endif
+}
+
+// Reads byte index + kOffset (a constant) of the selected block, widened, as above.
+template <int kOffset>
+inline unsigned SelectedReadByteIndexed(const uint8_t* base, int index) {
+#if defined(__i386__)
+    unsigned value;
+    asm volatile("movzbl %c3(%1,%2), %0"
+                 : "=r"(value)
+                 : "r"(base), "r"(index), "i"(kOffset), "m"(*base));
+    return value;
+#else
+    return base[index + kOffset];
+#endif
+}
+
 // Writes one byte, or two adjacent bytes (the first in the low half), of video memory.
 inline void VideoPoke(uint8_t DOS_FAR* at, uint8_t value) {
     *at = value;
@@ -66,10 +96,10 @@ inline void VideoPokeDown4(uint8_t DOS_FAR* at, uint32_t four) {
             "movb %b8, %0\n\tmovb %b8, %1\n\tmovb %h8, %2\n\tmovb %h8, %3\n\tshrl $16, %8\n\t"
             "movb %b8, %4\n\tmovb %b8, %5\n\tmovb %h8, %6\n\tmovb %h8, %7"
             : "=m"(at[0]), "=m"(at[1]), "=m"(at[320]), "=m"(at[321]), "=m"(at[640]), "=m"(at[641]),
-              "=m"(at[960]), "=m"(at[961]), "+Q"(four));
+              "=m"(at[960]), "=m"(at[961]), "+a"(four));
     } else {
         asm volatile("movb %b4, %0\n\tmovb %h4, %1\n\tshrl $16, %4\n\tmovb %b4, %2\n\tmovb %h4, %3"
-                     : "=m"(at[0]), "=m"(at[320]), "=m"(at[640]), "=m"(at[960]), "+Q"(four));
+                     : "=m"(at[0]), "=m"(at[320]), "=m"(at[640]), "=m"(at[960]), "+a"(four));
     }
 #else
     for (int row = 0; row < 4; ++row, four >>= 8) {

@@ -70,6 +70,27 @@ inline unsigned SelectedReadByte(const uint8_t* at) {
     return value;
 }
 
+// Adds element index + kOffset (a constant) of an array of the selected block to value: one
+// addition from memory, addressed by the base, the scaled index and the displacement, in the
+// order of the program's other reads.
+template <int kOffset, typename T>
+inline void SelectedAddIndexed(T& value, const T* base, int index) {
+    static_assert(sizeof(T) == 4, "a double word");
+    asm volatile("addl %%gs:%c3(%1,%2,4), %0"
+                 : "+r"(value)
+                 : "r"(base), "r"(index), "i"(kOffset * 4), "m"(*base));
+}
+
+// Byte index + kOffset (a constant) of the selected block, widened, read as above.
+template <int kOffset>
+inline unsigned SelectedReadByteIndexed(const uint8_t* base, int index) {
+    unsigned value;
+    asm volatile("movzbl %%gs:%c3(%1,%2), %0"
+                 : "=r"(value)
+                 : "r"(base), "r"(index), "i"(kOffset), "m"(*base));
+    return value;
+}
+
 inline void VideoPoke(uint8_t DOS_FAR* at, uint8_t value) {
     asm volatile("movb %1, %%fs:%0" : "=m"(*at) : "q"(value));
 }
@@ -87,11 +108,11 @@ inline void VideoPokeDown4(uint8_t DOS_FAR* at, uint32_t four) {
             "shrl $16, %8\n\tmovb %b8, %%fs:%4\n\tmovb %b8, %%fs:%5\n\tmovb %h8, %%fs:%6\n\t"
             "movb %h8, %%fs:%7"
             : "=m"(at[0]), "=m"(at[1]), "=m"(at[320]), "=m"(at[321]), "=m"(at[640]), "=m"(at[641]),
-              "=m"(at[960]), "=m"(at[961]), "+Q"(four));
+              "=m"(at[960]), "=m"(at[961]), "+a"(four));
     } else {
         asm volatile(
             "movb %b4, %%fs:%0\n\tmovb %h4, %%fs:%1\n\tshrl $16, %4\n\tmovb %b4, %%fs:%2\n\t"
             "movb %h4, %%fs:%3"
-            : "=m"(at[0]), "=m"(at[320]), "=m"(at[640]), "=m"(at[960]), "+Q"(four));
+            : "=m"(at[0]), "=m"(at[320]), "=m"(at[640]), "=m"(at[960]), "+a"(four));
     }
 }
