@@ -6,10 +6,6 @@ namespace {
 
 constexpr uint32_t kBandBytes = uint32_t(kPictureColumns) * kColumnBytes;
 
-int BandFirstRow(int band) {
-    return band == 0 ? 0 : kBandRows[0];
-}
-
 // The colours of screen rows 0 to 199 of one column (picture rows 28 on); rows the runs do not
 // reach are 0. Returns how many rows they reach.
 int FlattenColumn(Far<Run> run, uint8_t (&rows)[kScreenHeight]) {
@@ -34,8 +30,8 @@ int FlattenColumn(Far<Run> run, uint8_t (&rows)[kScreenHeight]) {
 
 // What a frame spends on a word of each span kind, and on starting a span, in instructions of
 // the portable frame kernel (roughly); a mixed span draws any word, the others only their own.
-constexpr int kSpanStartCost = 10;
-constexpr int kWordCost[4] = {0, 7, 8, 16};
+constexpr int kSpanStartCost = 5;
+constexpr int kWordCost[4] = {0, 7, 8, 12};
 
 bool SpanTakes(int kind, uint8_t opaque) {
     constexpr uint8_t kAllOpaque = uint8_t((1u << kRowsPerWord) - 1);
@@ -43,9 +39,10 @@ bool SpanTakes(int kind, uint8_t opaque) {
 }
 
 // Splits a band's words into the spans that cost a frame least and stores each at its first
-// word, a 0 after the last word: cost[i][kind] is the least cost of words 0 to i with word i in a
-// span of that kind.
-void StoreSpans(Far<RowWord> block, uint32_t start, const uint8_t* opaque, int words) {
+// word, and the band's end after its last word: cost[i][kind] is the least cost of words 0 to i
+// with word i in a span of that kind.
+void StoreSpans(Far<RowWord> block, int band, uint32_t start, const uint8_t* opaque) {
+    int words = kBandWords[band];
     constexpr int kNever = 1 << 20;
     int cost[kImageWords][4];
     for (int i = 0; i < words; ++i) {
@@ -88,12 +85,13 @@ void StoreSpans(Far<RowWord> block, uint32_t start, const uint8_t* opaque, int w
     for (int i = count - 1, first = 0; i >= 0; first += spans[i] & kSpanWordsMask, --i) {
         FarStore(FarAt<uint8_t>(block, start + kSpansAt + first), spans[i]);
     }
-    FarStore(FarAt<uint8_t>(block, start + kSpansAt + words), uint8_t(0));
+    FarStore(FarAt<uint8_t>(block, start + kSpansAt + words),
+             band + 1 < kBands ? kSpanBandEnd : kSpanColumnEnd);
 }
 
 // Stores one column's words, opaque patterns and spans into a band.
 void StoreBandColumn(Far<RowWord> block, int band, int column, const uint8_t* rows) {
-    const uint8_t* row = rows + BandFirstRow(band);
+    const uint8_t* row = rows + kBandFirstRow[band];
     uint32_t start = uint32_t(column) * kColumnBytes;
     uint8_t patterns[kImageWords];
     for (int i = 0; i < kBandWords[band]; ++i, row += kRowsPerWord) {
@@ -107,7 +105,7 @@ void StoreBandColumn(Far<RowWord> block, int band, int column, const uint8_t* ro
         FarStore(FarAt<RowWord>(block, start + i * sizeof(RowWord)), word);
         FarStore(FarAt<uint8_t>(block, start + kImageBytes + i), opaque);
     }
-    StoreSpans(block, start, patterns, kBandWords[band]);
+    StoreSpans(block, band, start, patterns);
 }
 
 }  // namespace
@@ -124,9 +122,13 @@ bool BuildColumnImages(Wheel& wheel) {
         }
         return false;
     }
+    wheel.fewestShownRows = kScreenHeight;
     for (int column = 0; column < kPictureColumns; ++column) {
         uint8_t rows[kScreenHeight];
         wheel.shownRows[column] = uint8_t(FlattenColumn(wheel.columns[column], rows));
+        if (wheel.shownRows[column] < wheel.fewestShownRows) {
+            wheel.fewestShownRows = wheel.shownRows[column];
+        }
         for (int band = 0; band < kBands; ++band) {
             StoreBandColumn(wheel.bands[band], band, column, rows);
         }

@@ -72,8 +72,7 @@ inline void DrawBlock(uint8_t* pixel, const uint8_t* images, const ptrdiff_t* fr
             uint8_t* line = pixel + (4 * j + 2 * h) * kScreenWidth;
             _mm_storel_epi64(reinterpret_cast<__m128i*>(line), rows[h]);
             // MOVHPS: the upper eight bytes, at any alignment.
-            _mm_storeh_pi(reinterpret_cast<__m64*>(line + kScreenWidth),
-                          _mm_castsi128_ps(rows[h]));
+            _mm_storeh_pi(reinterpret_cast<__m64*>(line + kScreenWidth), _mm_castsi128_ps(rows[h]));
         }
     }
 }
@@ -86,7 +85,7 @@ void DrawBandBlocks(const Wheel& wheel, uint8_t* screen, const ptrdiff_t* front,
     static_assert(kRows >= kBlockRows && kRows == kBandWords[kBand] * kRowsPerWord,
                   "a band is whole words");
     const uint8_t* images = reinterpret_cast<const uint8_t*>(FarSelect(wheel.bands[kBand]));
-    uint8_t* top = screen + (kBand == 0 ? 0 : kBandRows[0]) * kScreenWidth + kWheelLeft;
+    uint8_t* top = screen + kBandFirstRow[kBand] * kScreenWidth + kWheelLeft;
     for (int row = 0; row < kRows; row += kBlockRows) {
         int blockRow = row + kBlockRows <= kRows ? row : kRows - kBlockRows;
         for (int k = 0; k < kWheelWidth; k += kBlockColumns) {
@@ -95,6 +94,21 @@ void DrawBandBlocks(const Wheel& wheel, uint8_t* screen, const ptrdiff_t* front,
                       shades, blockColumn);
         }
     }
+}
+
+// Every screen column of the wheel: where each one's near and far images start in a band
+// block, then the blocks of each band.
+void DrawWheel(const Wheel& wheel, uint8_t* screen, int offset) {
+    ptrdiff_t front[kWheelWidth], back[kWheelWidth];
+    for (int k = 0; k < kWheelWidth; ++k) {
+        front[k] = ImageOffset(wheel.frontColumn[k], offset);
+        back[k] = ImageOffset(wheel.backColumn[k], offset);
+    }
+    ColumnShades shades;
+    FillColumnShades(shades);
+    static_assert(kBands == 2, "the bands drawn below");
+    DrawBandBlocks<0>(wheel, screen, front, back, shades);
+    DrawBandBlocks<1>(wheel, screen, front, back, shades);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ ColumnShades selectedShades;
 
 void SelectShades(int backShade) {
     const ColumnShades& from = kShadeTables.columns[backShade];
+#pragma GCC unroll 16
     for (int pattern = 0; pattern < kPatterns; ++pattern) {
         selectedShades.front[pattern] = from.front[pattern];
         selectedShades.back[pattern] = from.back[pattern];
@@ -116,13 +117,15 @@ struct SpanEnd {
     }
     template <int kBack>
     [[gnu::always_inline]] void Mixed() const {
-        // In this order two registers hold what a word needs besides the span's pointers.
+        // The far side's rows kept where the near side is transparent, the near side's shade
+        // and its rows added where it is opaque: no byte carries into the next, and two
+        // registers hold what a word needs besides the span's pointers.
         RowWord rows = FarSide<kBack>();
         unsigned nearPattern = NearPattern<kBack>();
         rows &= kShadeTables.transparent[nearPattern];
-        RowWord nearSide = selectedShades.front[nearPattern];
-        SelectedAddIndexed<-kBack>(nearSide, nearImage, end);
-        Store<kBack>(rows | nearSide);
+        rows += selectedShades.front[nearPattern];
+        SelectedAddIndexed<-kBack>(rows, nearImage, end);
+        Store<kBack>(rows);
     }
 };
 
@@ -165,20 +168,48 @@ struct SpanEnd {
 // clang-format on
 static_assert(kMaxSpanWords == 26, "the cases above");
 
-// One band of one screen column (or twin columns): its near-side image's spans in order.
+// For every span code, its words and the screen bytes they cover, looked up rather than worked
+// out from the code.
+constexpr int kSpanCodes = (kSpanMixed + 1) << kSpanKindShift;
+struct SpanSteps {
+    int words[kSpanCodes];
+    int screenBytes[kSpanCodes];
+};
+constexpr SpanSteps MakeSpanSteps() {
+    SpanSteps steps{};
+    for (int code = 0; code < kSpanCodes; ++code) {
+        steps.words[code] = code >> kSpanKindShift == 0 ? 0 : int(code & kSpanWordsMask);
+        steps.screenBytes[code] = steps.words[code] * kWordScreenBytes;
+    }
+    return steps;
+}
+constexpr SpanSteps kSpanSteps = MakeSpanSteps();
+
+// Screen column x (kTwin: and x + 1) from the images nearImage and farImage bytes into each
+// band block: the near side's spans in order, band after band.
 template <bool kTwin>
-void DrawSpans(SpanEnd<kTwin> span) {
+[[gnu::noinline]] void DrawColumn(const Wheel& wheel, uint8_t DOS_FAR* screen, int x,
+                                  uint32_t nearImage, uint32_t farImage) {
+    const uint8_t* images = reinterpret_cast<const uint8_t*>(FarSelect(wheel.bands[0]));
+    SpanEnd<kTwin> span{screen + x, reinterpret_cast<const RowWord*>(images + nearImage),
+                        reinterpret_cast<const RowWord*>(images + farImage), 0};
+    static_assert(kBands == 2, "the band ends below");
     for (;;) {
         unsigned code = SelectedReadByteIndexed<kSpansAt>(
             reinterpret_cast<const uint8_t*>(span.nearImage), span.end);
-        int words = int(code & kSpanWordsMask);
-        span.end += words;
-        span.pixel += words * kWordScreenBytes;
+        span.end += kSpanSteps.words[code];
+        span.pixel += kSpanSteps.screenBytes[code];
         switch (code) {
             WHEELVIEW_SPAN_CASES(kSpanOpaque, Opaque)
             WHEELVIEW_SPAN_CASES(kSpanClear, Clear)
             WHEELVIEW_SPAN_CASES(kSpanMixed, Mixed)
-            case 0:
+            case kSpanBandEnd:  // the pixel has reached the next band's top row
+                images = reinterpret_cast<const uint8_t*>(FarSelect(wheel.bands[1]));
+                span.nearImage = reinterpret_cast<const RowWord*>(images + nearImage);
+                span.farImage = reinterpret_cast<const RowWord*>(images + farImage);
+                span.end = 0;
+                break;
+            case kSpanColumnEnd:
                 return;
             default:
                 __builtin_unreachable();
@@ -189,44 +220,33 @@ void DrawSpans(SpanEnd<kTwin> span) {
 #undef WHEELVIEW_SPAN_CASES
 #undef WHEELVIEW_SPAN_WORD
 
-// A column image in a band block, front[k] or back[k] bytes on.
-inline const RowWord* ColumnImage(const RowWord* images, ptrdiff_t offset) {
-    return reinterpret_cast<const RowWord*>(reinterpret_cast<const uint8_t*>(images) + offset);
-}
-
-// One band of screen columns first to last, all of one shade.
-template <int kBand>
-void DrawColumnRun(const Wheel& wheel, uint8_t DOS_FAR* top, const RowWord* images,
-                   const ptrdiff_t* front, const ptrdiff_t* back, int first, int last) {
+// Both bands of screen columns first to last, all of one shade.
+void DrawColumnRun(const Wheel& wheel, uint8_t DOS_FAR* screen, int offset, int first, int last) {
     for (int k = first; k <= last; ++k) {
-        SpanEnd<false> span{top + kWheelLeft + k, ColumnImage(images, front[k]),
-                            ColumnImage(images, back[k]), 0};
+        uint32_t nearImage = ImageOffset(wheel.frontColumn[k], offset);
+        uint32_t farImage = ImageOffset(wheel.backColumn[k], offset);
         if (wheel.sameAsNext[k]) {  // never the run's last: its twin has the same shade
-            DrawSpans(SpanEnd<true>{span.pixel, span.nearImage, span.farImage, 0});
+            DrawColumn<true>(wheel, screen, kWheelLeft + k, nearImage, farImage);
             ++k;
         } else {
-            DrawSpans(span);
+            DrawColumn<false>(wheel, screen, kWheelLeft + k, nearImage, farImage);
         }
     }
 }
 
-// One band of every screen column of the wheel, taken shade by shade: each shade's columns lie
-// in one run on either side of the axis.
-template <int kBand>
-void DrawBandColumns(const Wheel& wheel, uint8_t DOS_FAR* screen, const ptrdiff_t* front,
-                     const ptrdiff_t* back) {
-    const RowWord* images = FarSelect(wheel.bands[kBand]);
-    uint8_t DOS_FAR* top = screen + (kBand == 0 ? 0 : kBandRows[0]) * kScreenWidth;
+// Every screen column of the wheel, taken shade by shade: each shade's columns lie in one run
+// on either side of the axis.
+void DrawWheel(const Wheel& wheel, uint8_t DOS_FAR* screen, int offset) {
     constexpr int kAxis = kWheelAxis - kWheelLeft;
     SelectShades(0);
-    DrawColumnRun<kBand>(wheel, top, images, front, back, kAxis - 4, kAxis + 4);
+    DrawColumnRun(wheel, screen, offset, kAxis - 4, kAxis + 4);
     for (int shade = 1; shade < kBackShades; ++shade) {
         SelectShades(shade);
         int left = kAxis - 5 * shade;  // BackShadeAt: the distance from the axis over 5
-        DrawColumnRun<kBand>(wheel, top, images, front, back, left - 4 < 0 ? 0 : left - 4, left);
+        DrawColumnRun(wheel, screen, offset, left - 4 < 0 ? 0 : left - 4, left);
         int right = kAxis + 5 * shade;
-        DrawColumnRun<kBand>(wheel, top, images, front, back, right,
-                             right + 4 < kWheelWidth ? right + 4 : kWheelWidth - 1);
+        DrawColumnRun(wheel, screen, offset, right,
+                      right + 4 < kWheelWidth ? right + 4 : kWheelWidth - 1);
     }
 }
 

@@ -48,8 +48,11 @@ constexpr int kImageBytes = kImageWords * kRowsPerWord;
 // where the word's row j is opaque), then its spans, padded to whole words. The spans split the
 // band's words from the top into runs of one kind: wholly opaque, wholly transparent, or any
 // (mixed) words; each is a byte at the index of its first word, its kind above kSpanKindShift
-// and its words below, and a 0 byte at the index after the band's last word ends them.
+// and its words below. At the index after the band's last word, kSpanBandEnd says that the
+// next band's spans follow, and kSpanColumnEnd (in the last band) that the column is done.
 enum SpanKind { kSpanOpaque = 1, kSpanClear = 2, kSpanMixed = 3 };
+constexpr uint8_t kSpanColumnEnd = 0;
+constexpr uint8_t kSpanBandEnd = 1;
 constexpr int kSpanKindShift = 5;
 constexpr unsigned kSpanWordsMask = (1u << kSpanKindShift) - 1;
 constexpr int kMaxSpanWords = 26;  // the frame kernel's longest span
@@ -57,6 +60,18 @@ static_assert(kImageWords <= kMaxSpanWords && kMaxSpanWords <= int(kSpanWordsMas
 constexpr int kSpansAt = kImageBytes + kImageWords;  // the spans' offset in a column
 constexpr int kColumnBytes =
     (kSpansAt + kImageWords + 1 + kRowsPerWord - 1) / kRowsPerWord * kRowsPerWord;
+
+constexpr int kBandFirstRow[kBands] = {0, kBandRows[0]};
+
+// The picture column shown at column (0 to 360) of the column map turned by offset columns (0
+// to 359), and where its image starts in a band block.
+inline int RotatedColumn(int column, int offset) {
+    column += offset;
+    return column > kPictureColumns - 1 ? column - kPictureColumns : column;
+}
+inline uint32_t ImageOffset(int column, int offset) {
+    return uint32_t(RotatedColumn(column, offset)) * kColumnBytes;
+}
 
 struct Wheel {
     Far<Run> columns[kPictureColumns];  // each column's runs from row 28 of the picture down
@@ -70,6 +85,7 @@ struct Wheel {
     // Per band: every column's words and opaque patterns, kColumnBytes each, column after column.
     Far<RowWord> bands[kBands];
     uint8_t shownRows[kPictureColumns];  // screen rows the column's runs reach, 0 to 200
+    uint8_t fewestShownRows;             // the least of shownRows
 };
 
 enum LoadResult { kLoadDone, kLoadNotFound, kLoadNoMemory };

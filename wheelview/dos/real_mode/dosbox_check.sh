@@ -34,10 +34,11 @@ esac
 machine=svga_s3
 [ "$check" = ega_refused ] && machine=ega
 
-# For the capture a fixed speed, about a 386's: a frame takes longer than the VGA's refresh,
-# so a capture holds at most two frames. The other checks run as fast as DOSBox can.
+# For the capture a fixed speed, a slow 386's: a frame (some 80,000 instructions) takes longer
+# than the VGA's refresh, so a capture holds at most two frames. The other checks run as fast
+# as DOSBox can.
 cycles=max
-[ "$check" = turns_until_key ] && cycles="fixed 10000"
+[ "$check" = turns_until_key ] && cycles="fixed 4000"
 cat > "$work/dosbox.conf" <<CONF
 [sdl]
 fullscreen=false

@@ -41,6 +41,8 @@ set(WHEELVIEW_DOS_FLAGS
     -fno-delete-null-pointer-checks
     # memcpy and memset are ours: the compiler must not turn their loops into calls to them.
     -fno-tree-loop-distribute-patterns
+    # The frame kernel's span loop keeps its position in registers rather than copying it out.
+    -fno-tree-ter
     -Wall -Wextra -Werror)
 
 # Compiles one source (C++ or assembly) to an object; list the object in the variable out.
