@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "wheelview/core/wheel_test_fixture.h"
@@ -9,7 +11,32 @@
 
 namespace {
 
-using DrawFrameTest = WheelTest;
+class DrawFrameTest : public WheelTest {
+protected:
+    // Every pixel read straight from the picture's grid: the near side's code where it is
+    // opaque, else the far side's, each shaded for its side.
+    void ExpectPictureRead(const WheelPicture& picture, std::initializer_list<int> offsets) {
+        Load(picture);
+        for (int offset : offsets) {
+            SCOPED_TRACE("offset " + std::to_string(offset));
+            SetOffset(offset);
+            Draw();
+            for (int x = kWheelLeft; x <= kWheelRight; ++x) {
+                int nearColumn = (wheel_.frontColumn[x - kWheelLeft] + offset) % kPictureColumns;
+                int farColumn = (wheel_.backColumn[x - kWheelLeft] + offset) % kPictureColumns;
+                for (int y = 0; y < kScreenHeight; ++y) {
+                    uint8_t nearCode = picture.At(nearColumn, y + kCutRows);
+                    uint8_t farCode = picture.At(farColumn, y + kCutRows);
+                    uint8_t expected = nearCode  ? Shade(nearCode, FrontShade(x))
+                                       : farCode ? Shade(farCode, BackShade(x))
+                                                 : 0;
+                    ASSERT_EQ(Pixel(x, y), expected) << "x " << x << " y " << y;
+                }
+            }
+            ExpectOutsideUntouched();
+        }
+    }
+};
 
 TEST_F(DrawFrameTest, OpaqueNearSideHidesTheFarSide) {
     // Near-side columns (0 to 180 at rotation 0) green, the far side's red.
@@ -143,29 +170,31 @@ TEST_F(DrawFrameTest, TurnsOneColumnPerFrameAndShowsTheStartAgainAfter360) {
 }
 
 TEST_F(DrawFrameTest, TheProgramsPictureMatchesAReadingPixelByPixel) {
-    // Every pixel read straight from the picture's grid: the near side's code where it is
-    // opaque, else the far side's, each shaded for its side.
     WheelPicture picture;
     PaintWheelArt(picture);
-    Load(picture);
-    for (int offset : {0, 1, 45, 179, 180, 181, 300, 359}) {
-        SCOPED_TRACE("offset " + std::to_string(offset));
-        SetOffset(offset);
-        Draw();
-        for (int x = kWheelLeft; x <= kWheelRight; ++x) {
-            int nearColumn = (wheel_.frontColumn[x - kWheelLeft] + offset) % kPictureColumns;
-            int farColumn = (wheel_.backColumn[x - kWheelLeft] + offset) % kPictureColumns;
-            for (int y = 0; y < kScreenHeight; ++y) {
-                uint8_t nearCode = picture.At(nearColumn, y + kCutRows);
-                uint8_t farCode = picture.At(farColumn, y + kCutRows);
-                uint8_t expected = nearCode  ? Shade(nearCode, FrontShade(x))
-                                   : farCode ? Shade(farCode, BackShade(x))
-                                             : 0;
-                ASSERT_EQ(Pixel(x, y), expected) << "x " << x << " y " << y;
+    ExpectPictureRead(picture, {0, 1, 45, 179, 180, 181, 300, 359});
+}
+
+TEST_F(DrawFrameTest, RunsOfEveryLengthAndCodeMatchAReadingPixelByPixel) {
+    // Runs of 1 to 120 rows, a third of them transparent: words of every opaque pattern, and
+    // stretches of wholly opaque, wholly transparent and mixed words of every length, meeting
+    // at every row of a word and across the bands' boundary.
+    WheelPicture picture;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int column = 0; column < kPictureColumns; ++column) {
+        for (int row = 0; row < kPictureRows;) {
+            int length = 1 + int(next(column % 3 == 0 ? 120 : 9));
+            uint8_t code = next(3) == 0 ? 0 : uint8_t(1 + next(7));
+            for (int end = row + length; row < end && row < kPictureRows; ++row) {
+                picture.Set(column, row, code);
             }
         }
-        ExpectOutsideUntouched();
     }
+    ExpectPictureRead(picture, {0, 7, 123, 250});
 }
 
 // Run lists built by hand, shorter than the screen or with empty runs, as no loaded picture

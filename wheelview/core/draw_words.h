@@ -53,19 +53,6 @@ constexpr ShadeTables MakeShadeTables() {
 
 constexpr ShadeTables kShadeTables = MakeShadeTables();
 
-// The shades of the screen columns being drawn, copied from kShadeTables for each far-side
-// shade: at a fixed address, they take no register while words are drawn.
-ColumnShades selectedShades;
-
-void SelectShades(int backShade) {
-    const ColumnShades& from = kShadeTables.columns[backShade];
-#pragma GCC unroll 16
-    for (int pattern = 0; pattern < kPatterns; ++pattern) {
-        selectedShades.front[pattern] = from.front[pattern];
-        selectedShades.back[pattern] = from.back[pattern];
-    }
-}
-
 // Stores a word's rows down one screen column (kTwin: two adjacent ones), the topmost first.
 template <bool kTwin>
 inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
@@ -77,13 +64,14 @@ inline void StoreWord(uint8_t DOS_FAR* pixel, RowWord rows) {
 
 constexpr int kWordScreenBytes = kRowsPerWord * kScreenWidth;
 
-// The span being drawn of one band of a screen column (or twin columns) from the selected band
-// block: its words are reached by their distance back from the span's end.
+// The span being drawn of a screen column (or twin columns), from the selected band block: its
+// words are reached by their distance back from the span's end.
 template <bool kTwin>
 struct SpanEnd {
-    uint8_t DOS_FAR* pixel;  // the band's screen column, the word's rows after the span's last
+    uint8_t DOS_FAR* pixel;  // the screen column, at the row after the span's last
     const RowWord* nearImage;
     const RowWord* farImage;
+    const ColumnShades* shades;
     int end;  // the word after the span's last
 
     // Word end - kBack of the near side's opaque pattern.
@@ -95,7 +83,7 @@ struct SpanEnd {
     // Word end - kBack of the far side, shaded.
     template <int kBack>
     [[gnu::always_inline]] RowWord FarSide() const {
-        RowWord rows = selectedShades.back[SelectedReadByteIndexed<kImageBytes - kBack>(
+        RowWord rows = shades->back[SelectedReadByteIndexed<kImageBytes - kBack>(
             reinterpret_cast<const uint8_t*>(farImage), end)];
         SelectedAddIndexed<-kBack>(rows, farImage, end);
         return rows;
@@ -107,7 +95,7 @@ struct SpanEnd {
     // Word end - kBack of a span of each kind.
     template <int kBack>
     [[gnu::always_inline]] void Opaque() const {
-        RowWord rows = selectedShades.front[kAllOpaque];
+        RowWord rows = shades->front[kAllOpaque];
         SelectedAddIndexed<-kBack>(rows, nearImage, end);
         Store<kBack>(rows);
     }
@@ -123,7 +111,7 @@ struct SpanEnd {
         RowWord rows = FarSide<kBack>();
         unsigned nearPattern = NearPattern<kBack>();
         rows &= kShadeTables.transparent[nearPattern];
-        rows += selectedShades.front[nearPattern];
+        rows += shades->front[nearPattern];
         SelectedAddIndexed<-kBack>(rows, nearImage, end);
         Store<kBack>(rows);
     }
@@ -188,11 +176,12 @@ constexpr SpanSteps kSpanSteps = MakeSpanSteps();
 // Screen column x (kTwin: and x + 1) from the images nearImage and farImage bytes into each
 // band block: the near side's spans in order, band after band.
 template <bool kTwin>
-[[gnu::noinline]] void DrawColumn(const Wheel& wheel, uint8_t DOS_FAR* screen, int x,
-                                  uint32_t nearImage, uint32_t farImage) {
+[[gnu::noinline]] void DrawColumn(const Wheel& wheel, uint8_t DOS_FAR* pixel,
+                                  const ColumnShades* shades, uint32_t nearImage,
+                                  uint32_t farImage) {
     const uint8_t* images = reinterpret_cast<const uint8_t*>(FarSelect(wheel.bands[0]));
-    SpanEnd<kTwin> span{screen + x, reinterpret_cast<const RowWord*>(images + nearImage),
-                        reinterpret_cast<const RowWord*>(images + farImage), 0};
+    SpanEnd<kTwin> span{pixel, reinterpret_cast<const RowWord*>(images + nearImage),
+                        reinterpret_cast<const RowWord*>(images + farImage), shades, 0};
     static_assert(kBands == 2, "the band ends below");
     for (;;) {
         unsigned code = SelectedReadByteIndexed<kSpansAt>(
@@ -221,15 +210,18 @@ template <bool kTwin>
 #undef WHEELVIEW_SPAN_WORD
 
 // Both bands of screen columns first to last, all of one shade.
-void DrawColumnRun(const Wheel& wheel, uint8_t DOS_FAR* screen, int offset, int first, int last) {
+[[gnu::always_inline]] inline void DrawColumnRun(const Wheel& wheel, uint8_t DOS_FAR* screen,
+                                                 int offset, int shade, int first, int last) {
+    const ColumnShades* shades = &kShadeTables.columns[shade];
     for (int k = first; k <= last; ++k) {
         uint32_t nearImage = ImageOffset(wheel.frontColumn[k], offset);
         uint32_t farImage = ImageOffset(wheel.backColumn[k], offset);
+        uint8_t DOS_FAR* pixel = screen + kWheelLeft + k;
         if (wheel.sameAsNext[k]) {  // never the run's last: its twin has the same shade
-            DrawColumn<true>(wheel, screen, kWheelLeft + k, nearImage, farImage);
+            DrawColumn<true>(wheel, pixel, shades, nearImage, farImage);
             ++k;
         } else {
-            DrawColumn<false>(wheel, screen, kWheelLeft + k, nearImage, farImage);
+            DrawColumn<false>(wheel, pixel, shades, nearImage, farImage);
         }
     }
 }
@@ -238,14 +230,12 @@ void DrawColumnRun(const Wheel& wheel, uint8_t DOS_FAR* screen, int offset, int 
 // on either side of the axis.
 void DrawWheel(const Wheel& wheel, uint8_t DOS_FAR* screen, int offset) {
     constexpr int kAxis = kWheelAxis - kWheelLeft;
-    SelectShades(0);
-    DrawColumnRun(wheel, screen, offset, kAxis - 4, kAxis + 4);
+    DrawColumnRun(wheel, screen, offset, 0, kAxis - 4, kAxis + 4);
     for (int shade = 1; shade < kBackShades; ++shade) {
-        SelectShades(shade);
         int left = kAxis - 5 * shade;  // BackShadeAt: the distance from the axis over 5
-        DrawColumnRun(wheel, screen, offset, left - 4 < 0 ? 0 : left - 4, left);
+        DrawColumnRun(wheel, screen, offset, shade, left - 4 < 0 ? 0 : left - 4, left);
         int right = kAxis + 5 * shade;
-        DrawColumnRun(wheel, screen, offset, right,
+        DrawColumnRun(wheel, screen, offset, shade, right,
                       right + 4 < kWheelWidth ? right + 4 : kWheelWidth - 1);
     }
 }

@@ -64,13 +64,25 @@ constexpr int kColumnBytes =
 constexpr int kBandFirstRow[kBands] = {0, kBandRows[0]};
 
 // The picture column shown at column (0 to 360) of the column map turned by offset columns (0
-// to 359), and where its image starts in a band block.
-inline int RotatedColumn(int column, int offset) {
+// to 359), and where its image starts in a band block (looked up: frames ask for it often).
+constexpr int RotatedColumn(int column, int offset) {
     column += offset;
     return column > kPictureColumns - 1 ? column - kPictureColumns : column;
 }
+struct ImageOffsets {
+    uint16_t at[2 * kPictureColumns];  // by the column turned, not yet wrapped
+};
+constexpr ImageOffsets MakeImageOffsets() {
+    static_assert(uint32_t(kPictureColumns - 1) * kColumnBytes <= 0xFFFF, "offsets in 16 bits");
+    ImageOffsets offsets{};
+    for (int column = 0; column < 2 * kPictureColumns; ++column) {
+        offsets.at[column] = uint16_t(RotatedColumn(column, 0) * kColumnBytes);
+    }
+    return offsets;
+}
+inline constexpr ImageOffsets kImageOffsets = MakeImageOffsets();
 inline uint32_t ImageOffset(int column, int offset) {
-    return uint32_t(RotatedColumn(column, offset)) * kColumnBytes;
+    return kImageOffsets.at[column + offset];
 }
 
 struct Wheel {

@@ -8,8 +8,9 @@
 #include <stdint.h>
 
 // Far memory (video memory at A000h, blocks from DosAllocate): Far<T>, FarAt, FarLoad,
-// FarStore, FarSelect, SelectedRead(Byte), VideoPoke and VideoPokeDown4. Real mode reaches it
-// through segment registers; hosted builds have one flat space.
+// FarStore, FarSelect, SelectedRead(Byte), SelectedReadByteIndexed, SelectedAddIndexed,
+// VideoPoke and VideoPokeDown4. Real mode reaches it through segment registers; hosted builds
+// have one flat space.
 #if defined(WHEELVIEW_REAL_MODE)
 #include "wheelview/dos/far_real_mode.h"
 #else

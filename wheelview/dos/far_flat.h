@@ -87,7 +87,8 @@ inline void VideoPoke16(uint8_t DOS_FAR* at, uint16_t value) {
 
 // Writes four bytes down a column of video memory, the lowest byte of four at `at` and each
 // next one a row (320 bytes) further down; kTwin writes each into the next column as well. In
-// 32-bit x86 code each byte is one store from a byte register.
+// 32-bit x86 code each byte is one store from AL or AH (so that the compiler shades the word
+// in EAX and spends no register copying it).
 template <bool kTwin>
 inline void VideoPokeDown4(uint8_t DOS_FAR* at, uint32_t four) {
 #if defined(__i386__)

@@ -99,7 +99,8 @@ inline void VideoPoke16(uint8_t DOS_FAR* at, uint16_t value) {
     asm volatile("movw %1, %%fs:%0" : "=m"(*reinterpret_cast<uint16_t*>(at)) : "r"(value));
 }
 
-// Four bytes down a column of video memory, as in hosted builds, each one store through FS.
+// Four bytes down a column of video memory, as in hosted builds, each one store through FS from
+// AL or AH (so that the compiler shades the word in EAX and spends no register copying it).
 template <bool kTwin>
 inline void VideoPokeDown4(uint8_t DOS_FAR* at, uint32_t four) {
     if constexpr (kTwin) {
