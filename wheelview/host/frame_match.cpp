@@ -1,7 +1,8 @@
 // wheelview_frame_match: whether a 320 x 200 PNG with a colour map (as DOSBox captures mode 13h)
 // shows one of the 360 frames of a turn of the wheel, pixel for pixel in palette registers, with
 // the ramp palette in its colour map. A capture taken while the program was drawing may hold
-// the next frame in part; every pixel must then be that of frame k or of frame k + 1.
+// the next frames in part (DOSBox may also keep rows it rendered a frame earlier); every pixel
+// must then be that of frame k, k + 1 or k + 2.
 //   wheelview_frame_match capture.png picture.rle     exit 0 when it matches, else 1
 #include <png.h>
 
@@ -120,15 +121,17 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    constexpr int kFramesInCapture = 3;
     for (int k = 0; k < kPictureColumns; ++k) {
-        const std::vector<uint8_t>& next = frames[(k + 1) % kPictureColumns];
-        bool either = true;
-        for (int i = 0; i < kScreenBytes && either; ++i) {
-            either = capture.pixels[i] == frames[k][i] || capture.pixels[i] == next[i];
+        bool within = true;
+        for (int i = 0; i < kScreenBytes && within; ++i) {
+            within = false;
+            for (int later = 0; later < kFramesInCapture && !within; ++later) {
+                within = capture.pixels[i] == frames[(k + later) % kPictureColumns][i];
+            }
         }
-        if (either) {
-            std::printf("the capture is frame %d, with frame %d drawn over part of it\n", k,
-                        (k + 1) % kPictureColumns);
+        if (within) {
+            std::printf("the capture is frame %d, with the next frames drawn over part of it\n", k);
             return 0;
         }
     }

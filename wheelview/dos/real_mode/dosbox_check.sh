@@ -35,8 +35,8 @@ machine=svga_s3
 [ "$check" = ega_refused ] && machine=ega
 
 # For the capture a fixed speed, a slow 386's: a frame (some 80,000 instructions) takes longer
-# than the VGA's refresh, so a capture holds at most two frames. The other checks run as fast
-# as DOSBox can.
+# than the VGA's refresh, so a capture holds few frames (the matcher takes up to three, as a busy
+# host's DOSBox may keep rows from a frame before). The other checks run as fast as DOSBox can.
 cycles=max
 [ "$check" = turns_until_key ] && cycles="fixed 4000"
 cat > "$work/dosbox.conf" <<CONF
