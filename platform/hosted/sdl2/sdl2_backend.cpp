@@ -116,9 +116,9 @@ host::NativeId Sdl2Backend::CreateNativeWindow(const host::WindowDesc& desc) {
             // of the display covers the screen all the same.
             flags &= ~SDL_WINDOW_FULLSCREEN_DESKTOP;
             flags |= SDL_WINDOW_BORDERLESS;
-            made.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y,
-                                           std::max(desc.width, 1), std::max(desc.height, 1),
-                                           flags);
+            made.window =
+                SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, std::max(desc.width, 1),
+                                 std::max(desc.height, 1), flags);
         }
         if (made.window && (desc.flags & host::kWindowFullscreen)) {
             // A window that covers the screen hides the pointer while it exists.
@@ -428,13 +428,17 @@ void Sdl2Backend::WaitEvent(uint32_t ms) {
     if (ms == 0) {
         return;
     }
-    // Sleeps until the X connection has input, another thread pushes the wake event or all but
-    // the last millisecond has passed (SDL counts whole milliseconds and may overshoot one);
-    // SDL queues what arrived and the next PollEvent takes it. The rest is a plain sleep.
+    // On X11 one sleep on the connection itself ends on input, a wake or the time.
+    if (!windows_.empty() && x11Wait_.Until(windows_.begin()->second.window, end)) {
+        return;
+    }
+    // Elsewhere SDL's event wait (input, or the wake event another thread pushes) for all but
+    // the last millisecond, as SDL counts whole milliseconds and may overshoot one; SDL queues
+    // what arrived and the next PollEvent takes it. The rest is a plain sleep.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (left.count() >= 2 &&
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(left.count() - 1,
-                                                                         INT32_MAX))) != 0) {
+        SDL_WaitEventTimeout(
+            nullptr, static_cast<int>(std::min<int64_t>(left.count() - 1, INT32_MAX))) != 0) {
         return;
     }
     std::this_thread::sleep_until(end);
@@ -444,6 +448,7 @@ void Sdl2Backend::WakeWait() {
     if (wakeEvent_ == 0 || std::this_thread::get_id() == waitingThread_) {
         return;
     }
+    x11Wait_.Wake();
     SDL_Event wake{};
     wake.type = wakeEvent_;
     SDL_PushEvent(&wake);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host.h"
+#include "sdl2/x11_wait.h"
 
 namespace sdl2 {
 
@@ -93,6 +94,7 @@ private:
     // MonotonicMs counts from here; WaitEvent ends its waits on those milliseconds' edges.
     using Clock = std::chrono::steady_clock;
     Clock::time_point origin_ = Clock::now();
+    X11Wait x11Wait_;       // WaitEvent's sleep on X11
     Uint32 wakeEvent_ = 0;  // SDL event type that ends a wait; 0 when none could be had
     host::NativeId nextId_ = 1;
     std::map<host::NativeId, Window> windows_;
