@@ -28,8 +28,8 @@ bool X11Wait::Until(SDL_Window* window, std::chrono::steady_clock::time_point en
         return false;
     }
     Display* display = info.info.x11.display;
-    if (XEventsQueued(display, QueuedAlready) > 0) {
-        return true;  // read already (by the last update's round trip): SDL takes it next
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0) {
+        return true;  // queued already (by SDL, or read by the last update's round trip)
     }
     pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const auto left = end - std::chrono::steady_clock::now();

@@ -16,9 +16,9 @@ public:
     X11Wait(const X11Wait&) = delete;
     X11Wait& operator=(const X11Wait&) = delete;
 
-    // Sleeps until the X connection `window` is drawn through has input (or already holds
-    // some Xlib has read), Wake is called, or `end`. False, without sleeping, when the window
-    // is not on X11: the caller then waits another way.
+    // Sleeps until the X connection `window` is drawn through has input, Wake is called, or
+    // `end`; returns at once when SDL's queue or Xlib's already holds an event. False, without
+    // sleeping, when the window is not on X11: the caller then waits another way.
     bool Until(SDL_Window* window, std::chrono::steady_clock::time_point end);
     // Safe from any thread: ends the Until under way, or makes the next one return at once.
     void Wake();
