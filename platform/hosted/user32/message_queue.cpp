@@ -136,12 +136,11 @@ uint32_t IdleWaitLimit() {
         return kIdleWaitMs;
     }
     const uint32_t ahead = deadline.tick - clock::Now();
-    if (ahead == 0 || ahead > kLongestIdleWaitMs) {
-        const bool reached = ahead == 0 || ahead >= 0x80000000u;  // due now, or passed
+    if (ahead == 0 || ahead >= 0x80000000u) {  // due now, or passed
         deadline.set = false;
-        return reached ? 0 : kIdleWaitMs;
+        return 0;
     }
-    return ahead;
+    return ahead <= kLongestIdleWaitMs ? ahead : kIdleWaitMs;
 }
 
 // After an empty poll: the simulated clock moves on by 1 ms; the real one waits for input, a
