@@ -111,9 +111,9 @@ bool WidePackets() {
 }
 
 // FlcPacket for the packets up to `safe`, without branches on the packet's length: a packet of
-// up to 16 bytes that ends inside the row is one masked store of either the next 16 data bytes
+// up to 32 bytes that ends inside the row is one masked store of either the next 32 data bytes
 // or the packet's word repeated, which writes exactly the packet's bytes. Longer packets and
-// those cut by the row's end take FlcPacket. Reading 16 data bytes is safe while p < safe.
+// those cut by the row's end take FlcPacket. Reading 32 data bytes is safe while p < safe.
 VELMORA_AVX512 FlcRun FlcPacketsAvx512(FlcRun run, const BYTE* safe, BYTE* row, ptrdiff_t width) {
     const BYTE* p = run.p;
     ptrdiff_t x = run.x;
@@ -122,17 +122,18 @@ VELMORA_AVX512 FlcRun FlcPacketsAvx512(FlcRun run, const BYTE* safe, BYTE* row, 
         const LONG n = int8_t(p[1]);
         const ptrdiff_t at = x + p[0];
         const ptrdiff_t bytes = n >= 0 ? 2 * n : -2 * n;
-        if (bytes > 16 || at + bytes > width) [[unlikely]] {
+        if (bytes > 32 || at + bytes > width) [[unlikely]] {
             FlcPacket(p, row, width, x);
             continue;
         }
-        const __mmask16 mask = __mmask16(_bzhi_u32(0xFFFF, unsigned(bytes)));
+        const __mmask32 mask = _bzhi_u32(0xFFFFFFFFu, unsigned(bytes));
         if (n >= 0) {
-            _mm_mask_storeu_epi8(row + at, mask,
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+            _mm256_mask_storeu_epi8(row + at, mask,
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2)));
             p += 2 + bytes;
         } else {
-            _mm_mask_storeu_epi8(row + at, mask, _mm_set1_epi16(int16_t(Load<uint16_t>(p + 2))));
+            _mm256_mask_storeu_epi8(row + at, mask,
+                                    _mm256_set1_epi16(int16_t(Load<uint16_t>(p + 2))));
             p += 4;
         }
         x = at + bytes;
@@ -171,6 +172,18 @@ inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, 
     const BYTE* const fast = safe;
     ptrdiff_t x = 0;
     LONG lineLeft = 0;
+#if VELMORA_FLIC_AVX512
+    // A first packet that moves the write position gives the line's left edge: its skip.
+    if (wide && packets > 0 && p < fast && (p[0] | p[1]) != 0) [[likely]] {
+        lineLeft = p[0];
+        const FlcRun run = FlcPacketsAvx512(FlcRun{p, 0, packets}, fast, row, width);
+        p = run.p;
+        x = run.x;
+        packets = run.packets;
+    }
+#else
+    (void)wide;
+#endif
     // The packets up to the first one that moves the write position give the line's left
     // edge; the rest run without that bookkeeping.
     for (; packets > 0 && x == 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
@@ -179,14 +192,12 @@ inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, 
     }
     if (x != 0) [[likely]] {
 #if VELMORA_FLIC_AVX512
-        if (wide) {
+        if (wide && packets > 0) {
             const FlcRun run = FlcPacketsAvx512(FlcRun{p, x, packets}, fast, row, width);
             p = run.p;
             x = run.x;
             packets = run.packets;
         }
-#else
-        (void)wide;
 #endif
         for (; packets > 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
             FlcPacket(p, row, width, x);
