@@ -16,6 +16,12 @@ void WINAPI ScreenSaverFrameDone(HWND window);
 // next frame is due. Until then the framework lets the thread sleep until input, a posted
 // message or a timer arrives: the loop polls as before, but the process sleeps between frames.
 void WINAPI ScreenSaverNextFrameDue(HWND window, DWORD dueTick);
+// The saver's loops call this when a poll of the queue found no message. Where the poll itself
+// cannot sleep (the Windows programs), the framework lets the thread sleep until input, a
+// posted message or a timer arrives, or the announced frame is due; it returns at once once
+// that tick is reached. The hosted framework's PeekMessageA already sleeps so: there it
+// returns at once.
+void WINAPI ScreenSaverIdle(HWND window);
 // True, with the seed in `seed`, when the command line fixed the random seed (--seed N); the
 // saver then seeds its generator with it instead of the time in seconds.
 BOOL WINAPI ScreenSaverSeed(unsigned* seed);

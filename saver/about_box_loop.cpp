@@ -38,6 +38,8 @@ PumpEnd Pump(DWORD start, DWORD period, WPARAM* quitCode) {
             }
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
+        } else {
+            ScreenSaverIdle(nullptr);
         }
         // An unsigned difference, so that a wrap of the tick count still gives the interval.
         if (GetTickCount() - start >= period) {

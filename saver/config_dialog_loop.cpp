@@ -58,8 +58,9 @@ PumpEnd Pump(HWND dialog, DWORD start, DWORD period, bool* repaintThumbs, MSG* t
             return PumpEnd::Closing;
         }
         MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) &&
-            !HandleMessage(dialog, msg, repaintThumbs)) {
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ScreenSaverIdle(dialog);
+        } else if (!HandleMessage(dialog, msg, repaintThumbs)) {
             *taken = msg;
             return PumpEnd::Taken;
         }

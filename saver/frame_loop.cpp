@@ -20,6 +20,8 @@ PumpEnd Pump(HWND window, DWORD start, DWORD period) {
             }
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
+        } else {
+            ScreenSaverIdle(window);
         }
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= period) {

@@ -55,3 +55,7 @@ void WINAPI ScreenSaverNextFrameDue(HWND, DWORD dueTick) {
     log.Start(hosted::clock::Now(), dueTick);
     hosted::user32::SetIdleDeadline(dueTick);
 }
+
+void WINAPI ScreenSaverIdle(HWND) {
+    // PeekMessageA's idle wait has slept until the announced due tick already.
+}

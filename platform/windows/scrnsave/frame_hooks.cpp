@@ -73,17 +73,23 @@ void WINAPI ScreenSaverNextFrameDue(HWND, DWORD dueTick) {
     s.dueAnnounced = true;
 }
 
-// After the frame: the thread sleeps until input, a posted message or a timer arrives, or the
-// next frame is due; the saver's loop then polls as it always does.
+// The thread sleeps until input, a posted message or a timer arrives, or the announced frame
+// is due; the saver's loop then polls as it always does. A reached due tick is spent: until the
+// next announcement nothing sleeps.
 static void SleepUntilDue(winsaver::Session& s) {
     if (!s.dueAnnounced) {
         return;
     }
-    s.dueAnnounced = false;
     const LONG left = static_cast<LONG>(s.dueTick - GetTickCount());
-    if (left > 0) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+    if (left <= 0) {
+        s.dueAnnounced = false;
+        return;
     }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+}
+
+void WINAPI ScreenSaverIdle(HWND) {
+    SleepUntilDue(winsaver::TheSession());
 }
 
 void WINAPI ScreenSaverFrameDone(HWND window) {
