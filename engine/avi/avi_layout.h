@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/object/byte_order.h"
 #include "engine/file/file.h"
+#include "engine/object/byte_order.h"
 
 namespace avi {
 
@@ -62,7 +62,6 @@ constexpr DWORD kEntryKeyFrame = 0x10;
 
 // Palette changes: first entry, count (0 for 256), 16-bit flags, then red, green, blue, flags.
 constexpr LONG kPaletteChangeHeader = 4;
-
 
 // A stream's number as the two decimal digits that begin its chunk ids (low 16 bits).
 inline DWORD StreamDigits(DWORD stream) {

@@ -1,14 +1,13 @@
 // mImageBMP: destruction, the headers and colour table, and the slots it does not implement.
-#include "engine/object/byte_order.h"
 #include "engine/bmp/image_bmp.h"
 
 #include "engine/image/global_buffer.h"
+#include "engine/object/byte_order.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
 
 // File header offsets.
 constexpr int kFileType = 0;

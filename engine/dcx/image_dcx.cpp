@@ -1,14 +1,10 @@
 // mImageDCX: the page table, page selection with each page's header and palette, and drawing.
-#include "engine/object/byte_order.h"
 #include "engine/dcx/image_dcx.h"
+
+#include "engine/object/byte_order.h"
 
 #include <cstdint>
 #include <cstring>
-
-namespace {
-
-
-}  // namespace
 
 mImageDCX::mImageDCX() {
     trailerOff = 1;

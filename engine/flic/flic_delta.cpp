@@ -172,27 +172,21 @@ inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, 
     const BYTE* const fast = safe;
     ptrdiff_t x = 0;
     LONG lineLeft = 0;
-#if VELMORA_FLIC_AVX512
-    // A first packet that moves the write position gives the line's left edge: its skip.
-    if (wide && packets > 0 && p < fast && (p[0] | p[1]) != 0) [[likely]] {
+    // The line's left edge is the skip of its first packet that moves the write position. On
+    // the wide path that is the first packet unless it is an empty one; otherwise the packets
+    // up to that one run one by one, and the rest without that bookkeeping.
+    const bool wideFromFirst = wide && packets > 0 && p < fast && (p[0] | p[1]) != 0;
+    if (wideFromFirst) [[likely]] {
         lineLeft = p[0];
-        const FlcRun run = FlcPacketsAvx512(FlcRun{p, 0, packets}, fast, row, width);
-        p = run.p;
-        x = run.x;
-        packets = run.packets;
+    } else {
+        for (; packets > 0 && x == 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
+            lineLeft = p[0];
+            FlcPacket(p, row, width, x);
+        }
     }
-#else
-    (void)wide;
-#endif
-    // The packets up to the first one that moves the write position give the line's left
-    // edge; the rest run without that bookkeeping.
-    for (; packets > 0 && x == 0 && (p < fast || FlcPacketFits(p, end)); --packets) {
-        lineLeft = p[0];
-        FlcPacket(p, row, width, x);
-    }
-    if (x != 0) [[likely]] {
+    if (wideFromFirst || x != 0) [[likely]] {
 #if VELMORA_FLIC_AVX512
-        if (wide && packets > 0) {
+        if (wide) {
             const FlcRun run = FlcPacketsAvx512(FlcRun{p, x, packets}, fast, row, width);
             p = run.p;
             x = run.x;

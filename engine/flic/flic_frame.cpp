@@ -4,14 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/object/byte_order.h"
 #include "engine/flic/flic_chunks.h"
 #include "engine/flic/image_flic.h"
-
-namespace {
-
-
-}  // namespace
+#include "engine/object/byte_order.h"
 
 bool mImageFlic::MoveTo(LONG position) {
     if (CursorPosition() == position) {

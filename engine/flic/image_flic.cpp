@@ -1,13 +1,13 @@
 // mImageFlic: construction and destruction, the header, Unload, ReadFrame with its drawing,
 // and the codec options that also apply to the work bitmap.
-#include "engine/object/byte_order.h"
 #include "engine/flic/image_flic.h"
+
+#include "engine/object/byte_order.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
 
 // Header byte offsets.
 constexpr int kHeaderSize = 0;
