@@ -164,9 +164,10 @@ inline bool FlcPacketFits(const BYTE* p, const BYTE* end) {
 // [left, right) by the line's columns. False when the chunk's data ends inside the line.
 // Packets before `safe` need no check of the data; those after it are checked one by one,
 // and the last ones of the window go through FlcPacketNearEnd, which refills it (and then
-// moves `safe`).
+// moves `safe`). `kWide`: the processor runs FlcPacketsAvx512.
+template <bool kWide>
 inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, LONG width,
-                    LONG packets, LONG& left, LONG& right, bool wide) {
+                    LONG packets, LONG& left, LONG& right) {
     const BYTE* p = s.p;
     const BYTE* const end = s.end;
     const BYTE* const fast = safe;
@@ -175,7 +176,7 @@ inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, 
     // The line's left edge is the skip of its first packet that moves the write position. On
     // the wide path that is the first packet unless it is an empty one; otherwise the packets
     // up to that one run one by one, and the rest without that bookkeeping.
-    const bool wideFromFirst = wide && packets > 0 && p < fast && (p[0] | p[1]) != 0;
+    const bool wideFromFirst = kWide && packets > 0 && p < fast && (p[0] | p[1]) != 0;
     if (wideFromFirst) [[likely]] {
         lineLeft = p[0];
     } else {
@@ -186,7 +187,7 @@ inline bool FlcLine(Span& s, const BYTE*& safe, ChunkSource& source, BYTE* row, 
     }
     if (wideFromFirst || x != 0) [[likely]] {
 #if VELMORA_FLIC_AVX512
-        if (wide) {
+        if constexpr (kWide) {
             const FlcRun run = FlcPacketsAvx512(FlcRun{p, x, packets}, fast, row, width);
             p = run.p;
             x = run.x;
@@ -336,7 +337,9 @@ void DecodeDeltaFlc(ChunkSource& source, const Canvas& canvas, RECT& changed) {
         if (row >= height) {
             break;  // lines below the frame end the chunk
         }
-        if (!FlcLine(s, safe, source, top + row * pitch, width, word, left, right, wide)) {
+        BYTE* const line = top + row * pitch;
+        if (!(wide ? FlcLine<true>(s, safe, source, line, width, word, left, right)
+                   : FlcLine<false>(s, safe, source, line, width, word, left, right))) {
             break;
         }
         ++row;
