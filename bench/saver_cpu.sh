@@ -4,8 +4,9 @@
 # the cases interleaved over the rounds.
 #
 # Usage: bench/saver_cpu.sh [build-dir] [frames] [rounds]
-# Each line: edition, sprite counts, CPU % of one core (median over rounds), frames that
-# started more than 2 ms after they were due, the worst lateness, and the median lateness.
+# Each line: edition, sprite counts, CPU % of one core (median over rounds, and the lowest and
+# highest round: on a shared machine the rounds spread), frames that started more than 2 ms
+# after they were due, the worst lateness, and the median lateness.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
@@ -19,9 +20,8 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 
-clock_ticks=$(getconf CLK_TCK)
-cpu_ticks() {  # utime + stime of a process, in clock ticks
-    awk '{print $14 + $15}' "/proc/$1/stat"
+cpu_ns() {  # CPU time of a process's threads, in nanoseconds (clock ticks would be 10 ms steps)
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns}'
 }
 
 # run EDITION COUNT1 COUNT2: prints "cpu% late worst_us median_us"
@@ -37,13 +37,12 @@ run() {
     # Warm-up: the 500 ms start and the first full paint.
     while [ ! -f "$log" ] || [ "$(wc -l <"$log")" -lt 40 ]; do sleep 0.05; done
     local t0 c0 t1 c1
-    t0=$(date +%s%N); c0=$(cpu_ticks "$pid")
+    t0=$(date +%s%N); c0=$(cpu_ns "$pid")
     while [ "$(wc -l <"$log")" -lt $((frames + 40)) ]; do sleep 0.2; done
-    t1=$(date +%s%N); c1=$(cpu_ticks "$pid")
+    t1=$(date +%s%N); c1=$(cpu_ns "$pid")
     wait "$pid" || true
     local cpu
-    cpu=$(awk -v c=$((c1 - c0)) -v hz="$clock_ticks" -v ns=$((t1 - t0)) \
-        'BEGIN {printf "%.2f", 100 * c / hz / (ns / 1e9)}')
+    cpu=$(awk -v c=$((c1 - c0)) -v ns=$((t1 - t0)) 'BEGIN {printf "%.2f", 100 * c / ns}')
     sed -n "41,$((frames + 40))p" "$log" | sort -n | awk -v cpu="$cpu" '
         {v[NR] = $1; if ($1 > 2000) late++}
         END {printf "%s %d %d %d\n", cpu, late, v[NR], v[int((NR + 1) / 2)]}'
@@ -56,11 +55,11 @@ for ((r = 0; r < rounds; ++r)); do
         results["$c"]+="$(run $c)"$'\n'
     done
 done
-printf '%-10s %8s %12s %12s %12s   (%s frames x %s rounds)\n' case "cpu %" "late>2ms" \
-    "worst us" "median us" "$frames" "$rounds"
+printf '%-10s %8s %14s %12s %12s %12s   (%s frames x %s rounds)\n' case "cpu %" "cpu range" \
+    "late>2ms" "worst us" "median us" "$frames" "$rounds"
 for c in "${cases[@]}"; do
     printf '%s' "${results[$c]}" | sort -n -k1 | awk -v name="$c" -v n="$rounds" '
         {cpu[NR] = $1; late += $2; if ($3 > worst) worst = $3; med[NR] = $4}
-        END {printf "%-10s %8s %12d %12d %12d\n", name, cpu[int((n + 1) / 2)], late, worst,
-             med[int((n + 1) / 2)]}'
+        END {printf "%-10s %8s %14s %12d %12d %12d\n", name, cpu[int((n + 1) / 2)],
+             cpu[1] "-" cpu[n], late, worst, med[int((n + 1) / 2)]}'
 done
