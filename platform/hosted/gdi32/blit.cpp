@@ -67,7 +67,8 @@ void CopyIndexed(Bitmap* bitmap, int sx, int sy, PixelStore* store, const RECT& 
                  bool palette) {
     const BlitTables& t = bitmap->tables;
     const int w = piece.right - piece.left;
-    const RowConverter8 convert(t.rgb.data(), int64_t{w} * (piece.bottom - piece.top));
+    const RowConverter8 convert(t.rgb.data(), int64_t{w} * (piece.bottom - piece.top),
+                                store->DrawsOnWindow());
     for (LONG y = piece.top; y < piece.bottom; ++y) {
         const uint8_t* src = bitmap->Row(sy + (y - piece.top)) + sx;
         size_t at = static_cast<size_t>(y) * store->Pitch() + piece.left;

@@ -227,9 +227,10 @@ TEST(Blit, EightBitRowsConvertThroughTheTableAtEveryWidthAndOffset) {
     }
 }
 
-// The rectangle converter, with the wide kernel where the processor has it and without, at
-// widths around its 64-pixel blocks: every pixel through the table (all four bytes of the
-// entry), nothing written past the row.
+// The rectangle converter, with the wide kernel where the processor has it and without, and
+// with the stores that go past the caches (a window's memory, a screenful), at widths around
+// its 64-pixel blocks and at every alignment of the 64-byte lines that matters: every pixel
+// through the table (all four bytes of the entry), nothing written outside the row.
 TEST(Blit, RectangleConverterMatchesTheTableAtEveryWidth) {
     uint32_t table[256];
     for (uint32_t i = 0; i < 256; ++i) {
@@ -240,16 +241,24 @@ TEST(Blit, RectangleConverterMatchesTheTableAtEveryWidth) {
         src[i] = static_cast<uint8_t>(i * 73 + 5);
     }
     constexpr uint32_t kSentinel = 0xDEADBEEF;
+    alignas(64) static uint32_t dst[320];
     for (bool wide : {true, false}) {
         hosted::gdi32::RowConverter8::AllowWide(wide);
-        const hosted::gdi32::RowConverter8 convert(table, int64_t{1} << 20);
-        for (int n : {0, 1, 15, 16, 17, 63, 64, 65, 127, 128, 130, 200, 256, 290}) {
-            SCOPED_TRACE(testing::Message() << "wide " << wide << ", width " << n);
-            std::vector<uint32_t> dst(300, kSentinel);
-            convert.Row(src.data() + 3, dst.data() + 1, n);
-            for (int i = 0; i < 300; ++i) {
-                const bool inside = i >= 1 && i < 1 + n;
-                ASSERT_EQ(dst[i], inside ? table[src[i + 2]] : kSentinel) << "pixel " << i;
+        for (bool toWindow : {false, true}) {
+            const hosted::gdi32::RowConverter8 convert(table, int64_t{1} << 20, toWindow);
+            for (int at : {0, 1, 9, 15}) {
+                for (int n : {0, 1, 15, 16, 17, 63, 64, 65, 127, 128, 130, 200, 256, 290}) {
+                    SCOPED_TRACE(testing::Message() << "wide " << wide << ", to a window "
+                                                    << toWindow << ", at " << at << ", width "
+                                                    << n);
+                    std::fill(std::begin(dst), std::end(dst), kSentinel);
+                    convert.Row(src.data() + 3, dst + at, n);
+                    for (int i = 0; i < 320; ++i) {
+                        const bool inside = i >= at && i < at + n;
+                        ASSERT_EQ(dst[i], inside ? table[src[i - at + 3]] : kSentinel)
+                            << "pixel " << i;
+                    }
+                }
             }
         }
     }

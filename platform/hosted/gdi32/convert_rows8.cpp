@@ -22,6 +22,13 @@ namespace {
 // about as much as converting a thousand pixels.
 constexpr int64_t kWideFrom = 4096;
 
+// Rectangles of a window's memory of at least this many pixels (4 MB, several times a core's
+// cache) are written past the caches: the display server reads them next, and lines it has
+// read must otherwise be fetched back before each store. Smaller ones (the sprites'
+// rectangles, presented again every frame) keep ordinary stores, which find their lines still
+// near; so does a private store, whose lines stay ours.
+constexpr int64_t kStreamFrom = int64_t{1} << 20;
+
 bool allowWide = true;
 
 #if VELMORA_CONVERT_AVX512
@@ -77,9 +84,11 @@ VELMORA_AVX512 Interleave MakeInterleave() {
 }
 
 // Up to 64 pixels: those of `inside` (a mask of the first pixels) are read and written.
+// `kStream`: all 64 are, dst is 64-byte aligned, and the stores go past the caches.
+template <bool kStream>
 VELMORA_AVX512 inline void Convert64(const uint8_t* src, uint32_t* dst, __mmask64 inside,
                                      const Plane* planes, const Interleave& x) {
-    const __m512i v = _mm512_maskz_loadu_epi8(inside, src);
+    const __m512i v = kStream ? _mm512_loadu_si512(src) : _mm512_maskz_loadu_epi8(inside, src);
     const __m512i b = Look(v, planes[0]), g = Look(v, planes[1]);
     const __m512i r = Look(v, planes[2]), a = Look(v, planes[3]);
     const __m512i bg0 = _mm512_permutex2var_epi8(b, x.bytesLow, g);  // pixels 0..31
@@ -91,31 +100,52 @@ VELMORA_AVX512 inline void Convert64(const uint8_t* src, uint32_t* dst, __mmask6
                             _mm512_permutex2var_epi16(bg1, x.wordsLow, ra1),
                             _mm512_permutex2var_epi16(bg1, x.wordsHigh, ra1)};
     for (int k = 0; k < 4; ++k) {
-        const __mmask16 part = __mmask16(inside >> (16 * k));
-        _mm512_mask_storeu_epi32(dst + 16 * k, part, out[k]);
+        if constexpr (kStream) {
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(dst + 16 * k), out[k]);
+        } else {
+            const __mmask16 part = __mmask16(inside >> (16 * k));
+            _mm512_mask_storeu_epi32(dst + 16 * k, part, out[k]);
+        }
     }
 }
 
+// `stream`: the row's whole 64-byte lines are written past the caches (the head up to the
+// first such line and the tail after the last are stored as usual).
 VELMORA_AVX512 void WideRow(const uint8_t* src, uint32_t* dst, int n,
-                            const uint8_t (*planeBytes)[256]) {
+                            const uint8_t (*planeBytes)[256], bool stream) {
     static const Interleave x = MakeInterleave();
     const Plane planes[4] = {LoadPlane(planeBytes[0]), LoadPlane(planeBytes[1]),
                              LoadPlane(planeBytes[2]), LoadPlane(planeBytes[3])};
+    constexpr __mmask64 kAll = ~__mmask64{0};
     int i = 0;
-    for (; i + 64 <= n; i += 64) {
-        Convert64(src + i, dst + i, ~__mmask64{0}, planes, x);
+    if (stream && n >= 128) {
+        const int head = int((0 - reinterpret_cast<uintptr_t>(dst)) / sizeof(uint32_t) % 16);
+        if (head != 0) {
+            Convert64<false>(src, dst, kAll >> (64 - head), planes, x);
+            i = head;
+        }
+        for (; i + 64 <= n; i += 64) {
+            Convert64<true>(src + i, dst + i, kAll, planes, x);
+        }
+        _mm_sfence();  // the streamed lines are written before anything that follows
+    } else {
+        for (; i + 64 <= n; i += 64) {
+            Convert64<false>(src + i, dst + i, kAll, planes, x);
+        }
     }
     if (i < n) {
-        Convert64(src + i, dst + i, ~__mmask64{0} >> (64 - (n - i)), planes, x);
+        Convert64<false>(src + i, dst + i, kAll >> (64 - (n - i)), planes, x);
     }
 }
 #endif
 
 }  // namespace
 
-RowConverter8::RowConverter8(const uint32_t* table, int64_t pixels) : table_(table) {
+RowConverter8::RowConverter8(const uint32_t* table, int64_t pixels, bool toWindow)
+    : table_(table) {
 #if VELMORA_CONVERT_AVX512
     wide_ = allowWide && pixels >= kWideFrom && HaveWide();
+    stream_ = wide_ && toWindow && pixels >= kStreamFrom;
     if (wide_) {
         for (int i = 0; i < 256; ++i) {
             for (int k = 0; k < 4; ++k) {
@@ -125,13 +155,14 @@ RowConverter8::RowConverter8(const uint32_t* table, int64_t pixels) : table_(tab
     }
 #else
     (void)pixels;
+    (void)toWindow;
 #endif
 }
 
 void RowConverter8::Row(const uint8_t* src, uint32_t* dst, int n) const {
 #if VELMORA_CONVERT_AVX512
     if (wide_) {
-        WideRow(src, dst, n, planes_);
+        WideRow(src, dst, n, planes_, stream_);
         return;
     }
 #endif

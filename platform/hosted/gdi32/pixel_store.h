@@ -35,6 +35,8 @@ public:
     // Pixels per row of every plane.
     int Pitch() const { return width_; }
     uint32_t* Rgb() { return pixels_; }
+    // Whether Rgb() is the native window's own memory (which the display reads when shown).
+    bool DrawsOnWindow() const { return borrowed_; }
     uint8_t* Indices() { return indices_.data(); }
 
     // New size; keeps the overlapping top-left part, new pixels are black (index 0).
