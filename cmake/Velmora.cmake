@@ -10,8 +10,11 @@ function(velmora_add_test name)
                           velmora_platform velmora_host_headless velmora_test_main GTest::gtest)
     target_compile_definitions(${name} PRIVATE
                                VELMORA_CORPUS_DIR="${VELMORA_CORPUS_DIR}")
+    # SDL's dummy drivers, as two properties: GoogleTest's discovery passes a list value on as
+    # separate arguments, so one ENVIRONMENT property could carry only its first entry.
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-                         PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=dummy\\;SDL_AUDIODRIVER=dummy")
+                         PROPERTIES TIMEOUT 300 ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+                                    ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])
